@@ -1,0 +1,52 @@
+#pragma once
+// pcb9-host's import command: one file with its summary and the outputs
+// named on the command line, or a batch of files, each into its own new
+// board in this process, with one table and D/NAME.json for each.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Plugin.h"
+
+namespace pcb9host {
+
+constexpr int kExitOk = 0, kExitFailed = 1, kExitError = 2;
+
+struct TImportOptions {
+  std::vector<std::string> Files;
+  std::string OutDir;  // a batch's folder; empty: a single file
+  // One entry per OutputWriters() row: not asked for, asked for without a
+  // file name (a batch), or the file to write.
+  struct TOutput {
+    bool Asked = false;
+    std::string Path;
+  };
+  std::vector<TOutput> Outputs;
+  bool AnswerGiven = false;
+  bool AnswerYes = false;
+  int64_t EscAfter = 0;
+  bool TestMode = false;
+  std::vector<std::string> DialogUncheck;
+
+  bool Batch() const { return !OutDir.empty() || Files.size() > 1; }
+};
+
+// "pcb9-host: " and the message, on standard error.
+void Complain(const std::string& message);
+
+// Why the file cannot be read; empty when it can.
+std::string ReadProblem(const std::string& file);
+
+// What is wrong with the options as a whole; empty when nothing is.
+std::string OptionsProblem(const TImportOptions& options);
+
+// Imports as the options say; returns the exit code (the worst of a batch).
+int RunImport(const TPlugin& plugin, const TImportOptions& options);
+
+// The base names of a batch's outputs, in the order of the files: each
+// file's name without folder and extension; a name already taken by an
+// earlier file gets "-2", "-3", ... so no file's outputs overwrite
+// another's.
+std::vector<std::string> BatchNames(const std::vector<std::string>& files);
+
+}  // namespace pcb9host
