@@ -128,5 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!recognised && result) Fail("an unrecognised file was imported");
   CheckRun(recognised, result);
   CheckOutputs(recognised, result, board);
+  // Everything this input made is released before it returns, so libFuzzer's
+  // count of allocations and releases balances and it only replays an input
+  // for a leak when one is real.
+  ResetHost();
   return 0;
 }
