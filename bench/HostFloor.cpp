@@ -5,8 +5,10 @@
 //                                       writes every PcbApi_ call it made,
 //                                       with its arguments, to TRACE
 //   pcb9-floor replay TRACE             makes the same calls, in the same
-//                                       order, on a fresh document; nothing
-//                                       else runs
+//                                       order, on a fresh document, and
+//                                       prints the processor time of the
+//                                       calls alone (decoding the trace is
+//                                       not timed)
 //
 // The replay is the host's share of the import: the same functions, as many
 // calls per object kind, the same values. Handles repeat because the host
@@ -20,6 +22,7 @@
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -151,6 +154,11 @@ int Record(const char* board, const char* tracePath) {
 }
 
 // --- replaying -------------------------------------------------------------------
+//
+// The trace is decoded into ready calls (each call's function and its
+// arguments, pointers aimed at copies of what they pointed at) a batch at a
+// time with the clock stopped; only making the decoded calls is timed, so
+// the floor holds the host's work and none of the trace's decoding.
 
 struct TReader {
   const uint8_t* At;
@@ -162,34 +170,71 @@ struct TReader {
   }
 };
 
-// Buffers for one call's pointer arguments, by argument position.
+// Memory for one batch of decoded calls, given out in order and taken back
+// whole; blocks stay put, so pointers into them hold for the batch.
+class TArena {
+ public:
+  void* Take(size_t size, size_t align) {
+    size = std::max<size_t>(size, 1);
+    Used_ = (Used_ + align - 1) / align * align;
+    if (Blocks_.empty() || Used_ + size > kBlockBytes) NextBlock(size);
+    void* at = Blocks_[Current_].get() + Used_;
+    Used_ += size;
+    return at;
+  }
+  void Reset() { Current_ = 0, Used_ = 0; }
+
+ private:
+  static constexpr size_t kBlockBytes = 16u << 20;
+  std::vector<std::unique_ptr<uint8_t[]>> Blocks_;
+  size_t Current_ = 0, Used_ = 0;
+
+  void NextBlock(size_t size) {
+    if (size > kBlockBytes) throw std::runtime_error("an argument too long");
+    if (!Blocks_.empty()) ++Current_;
+    if (Current_ == Blocks_.size()) Blocks_.push_back(std::make_unique<uint8_t[]>(kBlockBytes));
+    Used_ = 0;
+  }
+};
+
+// Buffers the host fills during a fetch (direction 1), by argument position:
+// what a fetch returns is not kept, as the import does not keep it either.
 struct TScratch {
   static constexpr size_t kSlots = 48, kSlotBytes = 256;
   alignas(8) uint8_t Slots[kSlots][kSlotBytes];
   std::vector<uint8_t> Segments = std::vector<uint8_t>(kSegmentBytes * kSegmentEntries);
-  std::vector<char> Text;
+  char EmptyText[1] = {0};
 };
 
 template <class T>
-T GetArg(TReader& in, TScratch& scratch, size_t position) {
+T GetArg(TReader& in, TArena& arena, TScratch& scratch, size_t position) {
   if constexpr (std::is_pointer_v<T>) {
     using TPointee = std::remove_cv_t<std::remove_pointer_t<T>>;
     uint32_t size = 0;
     in.Take(&size, sizeof size);
     if (size == kNullPointer) return nullptr;
-    void* buffer = scratch.Slots[position];
     if constexpr (std::is_void_v<TPointee>) {
-      buffer = scratch.Segments.data();
       if (size > scratch.Segments.size()) throw std::runtime_error("a segment list too long");
+      if (size == 0) return static_cast<T>(scratch.Segments.data());
+      void* copy = arena.Take(size, 8);
+      in.Take(copy, size);
+      return static_cast<T>(copy);
     } else if constexpr (std::is_same_v<TPointee, char>) {
-      scratch.Text.resize(std::max<size_t>(size, 1));
-      scratch.Text[0] = 0;
-      buffer = scratch.Text.data();
-    } else if (size > TScratch::kSlotBytes) {
-      throw std::runtime_error("an argument too long");
+      if (size == 0) return scratch.EmptyText;
+      auto* copy = static_cast<char*>(arena.Take(size, 1));
+      in.Take(copy, size);
+      copy[size - 1] = 0;
+      return copy;
+    } else {
+      if (size > TScratch::kSlotBytes || size > sizeof(TPointee))
+        throw std::runtime_error("an argument too long");
+      if (size == 0) return reinterpret_cast<T>(scratch.Slots[position]);
+      // As large as the type, whatever part of it the trace holds.
+      void* copy = arena.Take(sizeof(TPointee), alignof(TPointee));
+      std::memset(copy, 0, sizeof(TPointee));
+      in.Take(copy, size);
+      return static_cast<T>(copy);
     }
-    in.Take(buffer, size);
-    return static_cast<T>(buffer);
   } else {
     T value{};
     in.Take(&value, sizeof value);
@@ -197,28 +242,45 @@ T GetArg(TReader& in, TScratch& scratch, size_t position) {
   }
 }
 
-template <TCallId Id, class Fn>
-struct TReplayer;
-template <TCallId Id, class R, class... A>
-struct TReplayer<Id, R(PCB9_CALL*)(A...)> {
-  static void Run(R(PCB9_CALL* fn)(A...), TReader& in, TScratch& scratch) {
-    Run(fn, in, scratch, std::index_sequence_for<A...>{});
-  }
-  template <size_t... I>
-  static void Run(R(PCB9_CALL* fn)(A...), TReader& in, TScratch& scratch, std::index_sequence<I...>) {
-    // Braced initialisation reads the arguments left to right.
-    std::tuple<A...> args{GetArg<A>(in, scratch, I)...};
-    if (fn) std::apply(fn, args);
-  }
+// One decoded call: how to make it and what with.
+struct TReadyCall {
+  void (*Make)(const void* packed);
+  const void* Packed;
 };
 
-void ReplayCall(uint16_t id, TReader& in, TScratch& scratch) {
+template <class Fn>
+struct TReplayer;
+template <class R, class... A>
+struct TReplayer<R(PCB9_CALL*)(A...)> {
+  using TFn = R(PCB9_CALL*)(A...);
+  struct TPacked {
+    TFn Fn;
+    std::tuple<A...> Args;
+  };
+  static TReadyCall Decode(TFn fn, TReader& in, TArena& arena, TScratch& scratch) {
+    return Decode(fn, in, arena, scratch, std::index_sequence_for<A...>{});
+  }
+  template <size_t... I>
+  static TReadyCall Decode(TFn fn, TReader& in, TArena& arena, TScratch& scratch,
+                           std::index_sequence<I...>) {
+    void* at = arena.Take(sizeof(TPacked), alignof(TPacked));
+    // Braced initialisation reads the arguments left to right.
+    const auto* packed = new (at) TPacked{fn, std::tuple<A...>{GetArg<A>(in, arena, scratch, I)...}};
+    return {fn ? &Make : &Skip, packed};
+  }
+  static void Make(const void* p) {
+    const auto& packed = *static_cast<const TPacked*>(p);
+    std::apply(packed.Fn, packed.Args);
+  }
+  static void Skip(const void*) {}
+};
+
+TReadyCall DecodeCall(uint16_t id, TReader& in, TArena& arena, TScratch& scratch) {
   TPcbApiTable& api = PcbApi();
   switch (id) {
-#define PCBAPI(Ret, Name, Params, Default, Form)                              \
-  case k##Name:                                                               \
-    TReplayer<k##Name, decltype(api.Name)>::Run(api.Name, in, scratch);       \
-    return;
+#define PCBAPI(Ret, Name, Params, Default, Form) \
+  case k##Name:                                  \
+    return TReplayer<decltype(api.Name)>::Decode(api.Name, in, arena, scratch);
 #include "hostapi/PcbApiList.h"
 #undef PCBAPI
     default:
@@ -233,11 +295,9 @@ double ProcessSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-int Replay(const char* tracePath) {
+std::vector<uint8_t> ReadTrace(const char* tracePath) {
   FILE* file = std::fopen(tracePath, "rb");
   if (!file) throw std::runtime_error(std::string("cannot read ") + tracePath);
-  // Read whole in one piece, as the importer reads its board's blocks: the
-  // floor should not pay for growing a buffer.
   std::fseek(file, 0, SEEK_END);
   const long size = std::ftell(file);
   std::fseek(file, 0, SEEK_SET);
@@ -245,20 +305,33 @@ int Replay(const char* tracePath) {
   const size_t read = std::fread(trace.data(), 1, trace.size(), file);
   std::fclose(file);
   if (read != trace.size()) throw std::runtime_error(std::string("cannot read ") + tracePath);
+  return trace;
+}
+
+int Replay(const char* tracePath) {
+  const std::vector<uint8_t> trace = ReadTrace(tracePath);
   pcb9::BindHostApi();
   auto scratch = std::make_unique<TScratch>();
+  TArena arena;
+  std::vector<TReadyCall> batch;
+  constexpr size_t kBatchCalls = 1u << 18;  // a few tens of MB decoded
+  batch.reserve(kBatchCalls);
   TReader in{trace.data(), trace.data() + trace.size()};
   uint64_t calls = 0;
-  // The floor is the calls alone: the trace (several times the board's
-  // size) is read before the clock starts.
-  const double start = ProcessSeconds();
+  double seconds = 0;
   while (in.At != in.End) {
-    uint16_t id = 0;
-    in.Take(&id, sizeof id);
-    ReplayCall(id, in, *scratch);
-    ++calls;
+    arena.Reset();
+    batch.clear();
+    while (in.At != in.End && batch.size() < kBatchCalls) {
+      uint16_t id = 0;
+      in.Take(&id, sizeof id);
+      batch.push_back(DecodeCall(id, in, arena, *scratch));
+    }
+    const double start = ProcessSeconds();
+    for (const TReadyCall& call : batch) call.Make(call.Packed);
+    seconds += ProcessSeconds() - start;
+    calls += batch.size();
   }
-  const double seconds = ProcessSeconds() - start;
   std::printf("%s: %llu calls replayed in %.3f s CPU\n", tracePath,
               static_cast<unsigned long long>(calls), seconds);
   return 0;
