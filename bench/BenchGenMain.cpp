@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   using namespace pcb9::bench;
   if (argc != 5) {
     std::fprintf(stderr,
-                 "usage: pcb9-benchgen realistic|pads-same|pads-distinct|nets-distinct "
+                 "usage: pcb9-benchgen realistic|pads-same|pads-distinct|nets-distinct|pad-heavy "
                  "OBJECTS LEVEL OUT.PCB\n");
     return 2;
   }

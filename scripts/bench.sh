@@ -3,17 +3,21 @@
 # (build-bench/), generates synthetic boards of each mix and size, imports
 # each through pcb9-host as a whole process and tabulates wall time (best of
 # the runs, 5 unless --runs says otherwise; the sizes of a mix take turns),
-# processor time, objects per second, peak memory, the scaling
-# ratio t(8N)/t(N) and, for the realistic mix, the time with --json and the
-# ratio to the host floor (the same PcbApi_ calls replayed without the
-# importer). Writes bench/results.md and the README's performance section.
+# processor time, objects per second, peak memory, the scaling ratio
+# t(8N)/t(N) raw and without the empty import's time, and, for the realistic
+# mix, the time with --json, the host floor (the same PcbApi_ calls replayed
+# without the importer) and the importer's own time per object. For every
+# mix at two sizes it times KiCad loading our --kicad export of the same
+# board. Last, the instructions per object from scripts/bench-callgrind.sh.
+# Writes bench/results.md and the README's performance section.
 #
 #   scripts/bench.sh [--quick] [--runs N] [--sizes "N1 N2 ..."]
 #
 # It never waits for a person: every step reads /dev/null, not the terminal.
 #
 # --quick: boards of 5000 and 40000 objects, one run each. --sizes: these
-# sizes for every mix (the scaling ratios of the pairs N, 8N among them).
+# sizes for every mix (the scaling ratios of the pairs N, 8N among them; the
+# KiCad comparison at those up to 200000).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # No step reads the terminal: an import run from one would show its rule
@@ -25,6 +29,7 @@ RUNS=5
 REALISTIC_SIZES=(25000 50000 100000 125000 200000 1000000)
 ADVERSARIAL_SIZES=(25000 50000 100000 200000)
 SCALING_PAIRS=("25000 200000" "125000 1000000")
+KICAD_SIZES=(25000 200000)
 FLOOR_MAX=200000  # a floor trace holds every call's arguments: ~3 kB per object
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -33,13 +38,16 @@ while [ $# -gt 0 ]; do
       REALISTIC_SIZES=(5000 40000)
       ADVERSARIAL_SIZES=(5000 40000)
       SCALING_PAIRS=("5000 40000")
+      KICAD_SIZES=(5000 40000)
       ;;
     --runs) RUNS="$2"; shift ;;
     --sizes)
       read -r -a REALISTIC_SIZES <<<"$2"
       ADVERSARIAL_SIZES=("${REALISTIC_SIZES[@]}")
       SCALING_PAIRS=()
+      KICAD_SIZES=()
       for n in "${REALISTIC_SIZES[@]}"; do
+        [ "$n" -le 200000 ] && KICAD_SIZES+=("$n")
         for m in "${REALISTIC_SIZES[@]}"; do
           [ "$m" -eq $((8 * n)) ] && SCALING_PAIRS+=("$n $m")
         done
@@ -52,7 +60,8 @@ while [ $# -gt 0 ]; do
 done
 
 BUILD="$PCB9_ROOT/build-bench"
-pcb9_install_packages libbenchmark-dev
+# KiCad (Debian's, with its Python module) is the peer the table compares with.
+pcb9_install_packages libbenchmark-dev valgrind "${PCB9_TEST_PACKAGES[@]}"
 pcb9_configure "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPCB9_BENCH=ON -DPCB9_TESTS=OFF >/dev/null
 pcb9_build "$BUILD" pcb9-host pcb9import pcb9-benchgen pcb9-benchrun pcb9-floor >/dev/null
 BIN="$BUILD/bin"
@@ -109,6 +118,50 @@ mb() { awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
 
 declare -A BEST_WALL BEST_CPU PEAK_RSS
 ROWS=()
+KICAD_ROWS=()
+
+# The empty import: a board of the header alone, the fixed cost of starting
+# the host, loading the plug-in and making a board that every import pays.
+"$BIN/pcb9-benchgen" realistic 0 9 "$WORK/empty.PCB" >/dev/null
+line=$(best $((2 * RUNS)) "$BIN/pcb9-host" import "$WORK/empty.PCB")
+read -r EMPTY_WALL _ EMPTY_CPU <<<"$line"
+rm -f "$WORK/empty.PCB"
+
+# KiCad's load of a board, as its Python module does it, without Python's
+# own start-up and the module's import (timed alone, best of the runs).
+PYTHON=/usr/bin/python3  # Debian's, for which the pcbnew module is built
+KICAD_LOAD='import sys, pcbnew; sys.exit(0 if pcbnew.LoadBoard(sys.argv[1]) else 1)'
+line=$(best "$RUNS" "$PYTHON" -c 'import pcbnew')
+read -r PY_WALL _ PY_CPU <<<"$line"
+minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a - b }'; }
+
+# kicad_row MIX LEVEL SIZE BOARD: our import against KiCad's load of our
+# KiCad export of the same board, wall and processor time, best of three
+# runs. A load that takes more than KICAD_LIMIT seconds (KiCad slows down
+# steeply with the number of net classes: one per net of its own width) is
+# stopped and shown as more than that.
+KICAD_LIMIT=120
+kicad_row() {
+  local mix="$1" level="$2" size="$3" board="$4" key="$1-$2-$3" i line wall code cpu kw="" kc=""
+  "$BIN/pcb9-host" import "$board" --kicad "$board.kicad_pcb" >/dev/null
+  for ((i = 0; i < (RUNS < 3 ? RUNS : 3); i++)); do
+    line=$("$BIN/pcb9-benchrun" timeout "$KICAD_LIMIT" "$PYTHON" -c "$KICAD_LOAD" "$board.kicad_pcb")
+    read -r wall _ code cpu <<<"$line"
+    if [ "$code" -eq 124 ]; then
+      rm -f "$board.kicad_pcb"
+      KICAD_ROWS+=("| $mix | $level | $size | ${BEST_WALL[$key]} | > $KICAD_LIMIT | > $(ratio "$KICAD_LIMIT" "${BEST_WALL[$key]}") | ${BEST_CPU[$key]} | - | - |")
+      echo "${KICAD_ROWS[-1]}"
+      return
+    fi
+    [ "$code" -eq 0 ] || { echo "KiCad failed ($code) to load $board.kicad_pcb" >&2; return 1; }
+    kw=$(smaller "$wall" "$kw")
+    kc=$(smaller "$cpu" "$kc")
+  done
+  kw=$(minus "$kw" "$PY_WALL")
+  kc=$(minus "$kc" "$PY_CPU")
+  KICAD_ROWS+=("| $mix | $level | $size | ${BEST_WALL[$key]} | $kw | $(ratio "$kw" "${BEST_WALL[$key]}") | ${BEST_CPU[$key]} | $kc | $(ratio "$kc" "${BEST_CPU[$key]}") |")
+  echo "${KICAD_ROWS[-1]}"
+}
 
 # One import of each size in turn, RUNS rounds: a slow spell of the machine
 # then costs every size one run instead of one size all of its runs, which
@@ -136,7 +189,7 @@ measure_mix() {
   import_rounds "$mix" "$level" "$@"
   for size in "$@"; do
     board="$WORK/$mix-L$level-$size.PCB"
-    local key="$mix-$level-$size" json="-" jrss="-" fcpu="-" share="-"
+    local key="$mix-$level-$size" json="-" jrss="-" fcpu="-" share="-" own="-"
     local iw=${BEST_WALL[$key]} ic=${BEST_CPU[$key]} ir=${PEAK_RSS[$key]}
     if [ "$mix" = realistic ]; then
       local j
@@ -150,51 +203,70 @@ measure_mix() {
         pair=$(floor_pair "$board" "$board.trace")
         read -r fcpu pcpu <<<"$pair"
         share=$(ratio "$pcpu" "$fcpu")
+        own=$(awk -v i="$pcpu" -v e="$EMPTY_CPU" -v f="$fcpu" -v n="$size" \
+          'BEGIN { printf "%.2f", (i - e - f) * 1e6 / n }')
         rm -f "$board.trace"
       fi
     fi
+    if [ "$level" = 9 ] && [[ " ${KICAD_SIZES[*]} " == *" $size "* ]]; then
+      kicad_row "$mix" "$level" "$size" "$board"
+    fi
     rm -f "$board" "${board%.PCB}.rpt"
-    ROWS+=("| $mix | $level | $size | $iw | $ic | $(awk -v n="$size" -v t="$iw" 'BEGIN { printf "%.0f", n / t }') | $(mb "$ir") | $(awk -v k="$ir" -v n="$size" 'BEGIN { printf "%.0f", k * 1024 / n }') | $json | $jrss | $fcpu | $share |")
+    ROWS+=("| $mix | $level | $size | $iw | $ic | $(awk -v n="$size" -v t="$iw" 'BEGIN { printf "%.0f", n / t }') | $(mb "$ir") | $(awk -v k="$ir" -v n="$size" 'BEGIN { printf "%.0f", k * 1024 / n }') | $json | $jrss | $fcpu | $share | $own |")
     echo "${ROWS[-1]}"
   done
 }
 
 for level in 9 7; do measure_mix realistic "$level" "${REALISTIC_SIZES[@]}"; done
-for mix in pads-same pads-distinct nets-distinct; do
+for mix in pads-same pads-distinct nets-distinct pad-heavy; do
   measure_mix "$mix" 9 "${ADVERSARIAL_SIZES[@]}"
 done
 
 SCALING=()
-for key in "realistic 9" "realistic 7" "pads-same 9" "pads-distinct 9" "nets-distinct 9"; do
+for key in "realistic 9" "realistic 7" "pads-same 9" "pads-distinct 9" "nets-distinct 9" "pad-heavy 9"; do
   read -r mix level <<<"$key"
   cells=""
   for pair in "${SCALING_PAIRS[@]}"; do
     read -r n m <<<"$pair"
     a=${BEST_WALL["$mix-$level-$n"]:-}
     b=${BEST_WALL["$mix-$level-$m"]:-}
-    cells+=" $([ -n "$a" ] && [ -n "$b" ] && ratio "$b" "$a" || echo -) |"
+    if [ -n "$a" ] && [ -n "$b" ]; then
+      cells+=" $(ratio "$b" "$a") | $(ratio "$(minus "$b" "$EMPTY_WALL")" "$(minus "$a" "$EMPTY_WALL")") |"
+    else
+      cells+=" - | - |"
+    fi
   done
   SCALING+=("| $mix | $level |$cells")
 done
 
 RESULTS="$PCB9_ROOT/bench/results.md"
 {
-  echo "Measured $(date -u '+%Y-%m-%d') on $(nproc) cores ($(uname -m)), best of $RUNS runs, RelWithDebInfo."
+  echo "Measured $(date -u '+%Y-%m-%d') on $(nproc) cores ($(uname -m)), best of $RUNS runs, RelWithDebInfo;"
+  echo "the boards in the page cache. The empty import (the header alone) takes $EMPTY_WALL s ($EMPTY_CPU s CPU)."
   echo
-  echo "| Mix | Level | Objects | Import s | CPU s | Objects/s | Peak MB | Peak B/object | --json s | --json peak MB | Floor CPU s | Import/floor (CPU) |"
-  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+  echo "| Mix | Level | Objects | Import s | CPU s | Objects/s | Peak MB | Peak B/object | --json s | --json peak MB | Floor CPU s | Import/floor (CPU) | Own CPU µs/object |"
+  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
   printf '%s\n' "${ROWS[@]}"
   echo
   header="| Mix | Level |"
   rule="|---|---:|"
   for pair in "${SCALING_PAIRS[@]}"; do
     read -r n m <<<"$pair"
-    header+=" t($m)/t($n) |"
-    rule+="---:|"
+    header+=" t($m)/t($n) | less the empty import |"
+    rule+="---:|---:|"
   done
   echo "$header"
   echo "$rule"
   printf '%s\n' "${SCALING[@]}"
+  echo
+  echo "KiCad 6 loading our KiCad export of the same board (\`pcbnew.LoadBoard\`, Python's start-up with the"
+  echo "module's import, $PY_WALL s ($PY_CPU s CPU), taken off); times x = KiCad's time over our import's."
+  echo
+  echo "| Mix | Level | Objects | Import s | KiCad load s | x (wall) | Import CPU s | KiCad load CPU s | x (CPU) |"
+  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+  printf '%s\n' "${KICAD_ROWS[@]}"
+  echo
+  "$PCB9_ROOT/scripts/bench-callgrind.sh" --objects "${KICAD_SIZES[0]}" "$BUILD"
 } >"$RESULTS"
 
 # The README's section between its two markers becomes the new table.

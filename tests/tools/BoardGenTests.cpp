@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TGenCase{TBoardMix::PadsSame, 9, 450, {"Component", "Pad", "Net"}},
                     TGenCase{TBoardMix::PadsDistinct, 9, 450, {"Component", "Pad", "Net"}},
                     TGenCase{TBoardMix::NetsDistinct, 9, 500, {"Net", "Track"}},
-                    TGenCase{TBoardMix::NetsDistinct, 7, 500, {"Net", "Track"}}));
+                    TGenCase{TBoardMix::NetsDistinct, 7, 500, {"Net", "Track"}},
+                    TGenCase{TBoardMix::PadHeavy, 9, 1000, {"Component", "Pad", "Net", "Track"}},
+                    TGenCase{TBoardMix::Realistic, 9, 0, {}}));
 
 TEST(BoardGenTest, RefusesBoardsOutsideItsRange) {
   EXPECT_THROW(GenerateBoard(TBoardMix::Realistic, 99, 9), std::invalid_argument);

@@ -403,6 +403,46 @@ void PadBoard(TBoardWriter& b, bool distinct) {
   while (b.Left() > 0) b.Track(4, 0, 0, 100 * kMil);
 }
 
+// Components of 200 pads and 100 silkscreen tracks each (most objects are
+// pads inside components), their pads on a net per twenty objects in turn;
+// tracks fill what is left.
+void PadHeavyBoard(TBoardWriter& b, int64_t objects) {
+  constexpr int kPads = 200, kTracks = 100;
+  const int64_t nets = std::clamp<int64_t>(objects / 20, 8, kMaxLinkedOwners);
+  for (int64_t n = 1; n <= nets; ++n) b.Net(n, 10 * kMil, 50 * kMil, 0);
+  int64_t pad = 0;
+  for (int64_t c = 0; b.Left() >= 3 + kPads + kTracks; ++c) {
+    const int32_t x = Spread(c, 40), y = Spread(c / 40, 40) * 4;
+    b.ComponentHead("QFP200", x, y, c % 4 == 3, "U" + std::to_string(c + 1), "MCU");
+    b.Keyword("p");
+    b.Attr(6, c % 2 ? kMulti : kTop);
+    b.Attr(13, 60 * kMil);
+    b.Attr(14, 20 * kMil);
+    b.Attr(21, c % 2 ? 35 * kMil : 0);
+    b.Attr(23, c % 2);
+    for (int p = 0; p < kPads; ++p, ++pad) {
+      b.Attr(5, pad % nets + 1);
+      b.Attr(24, x + (p % 50) * 25 * kMil);
+      b.Attr(25, y + (p / 50) * 400 * kMil);
+      b.Pad(p == 0 ? 2 : 1, {}, std::to_string(p + 1));
+    }
+    b.Keyword("tn");
+    b.Attr(6, kTopOverlay);
+    b.Attr(7, 8 * kMil);
+    b.Attr(5, 0);
+    for (int t = 0; t < kTracks; ++t) b.Track(4, x + t * 12 * kMil, y - 50 * kMil, 20 * kMil);
+    b.Keyword("E");
+  }
+  if (b.Left() == 0) return;
+  b.Keyword("TN");
+  b.Attr(6, kTop);
+  b.Attr(7, 10 * kMil);
+  for (int64_t i = 0; b.Left() > 0; ++i) {
+    b.Attr(5, i % nets + 1);
+    b.Track(4, Spread(i, 300), -Spread(i / 300, 300), 100 * kMil);
+  }
+}
+
 // A net per five objects, each with its own width and via size, and four
 // tracks per net.
 void NetBoard(TBoardWriter& b, int64_t objects) {
@@ -421,15 +461,18 @@ void NetBoard(TBoardWriter& b, int64_t objects) {
 }  // namespace
 
 TGeneratedBoard GenerateBoard(TBoardMix mix, int64_t objects, int16_t level) {
-  if (objects < 100) throw std::invalid_argument("a board of at least 100 objects");
+  if (objects != 0 && objects < 100)
+    throw std::invalid_argument("an empty board or one of at least 100 objects");
   if (level < 7 || level > 9) throw std::invalid_argument("format level 7, 8 or 9");
   TBoardWriter b(level, objects);
   b.Header();
+  if (objects == 0) return {b.Finish(), 0};  // the header alone: what an import costs at least
   switch (mix) {
     case TBoardMix::Realistic: RealisticBoard(b, objects); break;
     case TBoardMix::PadsSame: PadBoard(b, false); break;
     case TBoardMix::PadsDistinct: PadBoard(b, true); break;
     case TBoardMix::NetsDistinct: NetBoard(b, objects); break;
+    case TBoardMix::PadHeavy: PadHeavyBoard(b, objects); break;
   }
   return {b.Finish(), b.Made};
 }

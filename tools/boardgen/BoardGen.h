@@ -14,6 +14,7 @@ enum class TBoardMix : uint8_t {
   PadsSame,      // pads that all carry one set of rule values
   PadsDistinct,  // pads whose mask and plane values all differ
   NetsDistinct,  // a net per five objects, each with its own width and via size
+  PadHeavy,      // components of 200 pads and 100 tracks, a net per twenty objects
 };
 
 struct TBoardMixName {
@@ -25,6 +26,7 @@ inline constexpr TBoardMixName kBoardMixes[] = {
     {"pads-same", TBoardMix::PadsSame},
     {"pads-distinct", TBoardMix::PadsDistinct},
     {"nets-distinct", TBoardMix::NetsDistinct},
+    {"pad-heavy", TBoardMix::PadHeavy},
 };
 
 struct TGeneratedBoard {
@@ -32,7 +34,7 @@ struct TGeneratedBoard {
   int64_t Objects = 0;  // host objects the import creates from it
 };
 
-// `objects` at least 100; `level` 7, 8 or 9.
+// `objects` 0 (the header alone) or at least 100; `level` 7, 8 or 9.
 TGeneratedBoard GenerateBoard(TBoardMix mix, int64_t objects, int16_t level);
 
 }  // namespace pcb9::bench
