@@ -85,6 +85,7 @@ json LayersJson(const TObject& board) {
   for (unsigned id = 1; id <= kLastLayer; ++id) {
     json entry = IndexJson(board, "Layers", id, IsPlaneLayer(id) ? kPlaneValues : kLayerValues);
     entry.update(IndexJson(board, "Layers", id, kDielectricValues));
+    if (IsPlaneLayer(id)) entry[kPlaneNet.Name] = board.Int(IndexedKey("Layers", id, kPlaneNet.Name));
     entry["LayerId"] = id;
     list.push_back(entry);
   }

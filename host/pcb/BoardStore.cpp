@@ -120,6 +120,8 @@ const TFieldInfo kPairTable[] = {{"PairLayer1", T::LayerCode}, {"PairLayer2", T:
 
 }  // namespace
 
+const TFieldInfo kPlaneNet{"Net", TFieldType::Handle};
+
 const TBoardGroup kBoardInfo{"BoardInfo", kBoardInfoFields};
 const TBoardGroup kExternalDielectrics{"ExternalDielectrics", kDielectricFields};
 const TBoardGroup kGridOptions{"GridOptions", kGridFields};

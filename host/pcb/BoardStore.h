@@ -49,6 +49,12 @@ std::span<const TBoardGroup* const> BoardGroups();
 extern MORVIK_DATA const std::span<const TFieldInfo> kLayerInfoValues, kPlotLayerValue, kPenValues,
     kCompositeValues, kLayerValues, kPlaneValues, kDielectricValues, kPairValues;
 
+// An internal plane's net: its name ("Layers.I.NetName", "(No Net)" for
+// none) as the plane query exchanges it, and the net object it was named
+// after ("Layers.I.Net", a handle), which the host keeps beside the name.
+inline constexpr std::string_view kNoPlaneNet = "(No Net)";
+extern MORVIK_DATA const TFieldInfo kPlaneNet;
+
 // "Group.index" or "Group.index.suffix".
 std::string IndexedKey(std::string_view group, unsigned index, std::string_view suffix);
 

@@ -66,7 +66,7 @@ void AddLayers(TObject& board) {
     SetLayerValue(board, id, "DielectricType", T::U8, int64_t{1});
     SetLayerValue(board, id, "DielectricConstant", T::Real, 4.8);
     SetLayerValue(board, id, "DielectricHeight", T::I32, int64_t{126000});
-    if (IsPlaneLayer(id)) SetLayerValue(board, id, "NetName", T::Text, std::string("(No Net)"));
+    if (IsPlaneLayer(id)) SetLayerValue(board, id, "NetName", T::Text, std::string(kNoPlaneNet));
   }
   const std::vector<uint8_t> order = StackOrder();
   for (size_t i = 0; i < order.size(); ++i) {

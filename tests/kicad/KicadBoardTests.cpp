@@ -45,15 +45,16 @@ std::string PadRecord(int net, int x, const std::string& name) {
 // Net names KiCad would join: names the renaming of duplicates makes
 // (X-3 X X; Y Y Y-5), a NUL and a control character that KiCad would cut or
 // that would collide once replaced (A\0B, A, A?B), empty names and the name
-// an empty one gets (Net-9), quotes, an escape sequence, and two nets of one
-// name with the internal plane on the second. One component, pattern
+// an empty one gets (Net-9), quotes, an escape sequence, two nets of one name
+// each with an internal plane of its own (P), and a plane on a net KiCad
+// renames (the second X). One component, pattern
 // "lib:part", with a pad on every net (two on some), and a text with a NUL.
 std::string HostileNetBoard() {
   const std::vector<std::pair<std::string, int>> nets = {
-      {R"("X-3")", 0}, {R"("X")", 0},       {R"("X")", 0},       {R"("Y")", 0},
+      {R"("X-3")", 0}, {R"("X")", 0},       {R"("X")", 25},       {R"("Y")", 0},
       {R"("Y")", 0},   {R"("Y-5")", 0},     {R"("A\x00B")", 0},  {R"("A")", 0},
       {R"("")", 0},    {R"("Net-9")", 0},   {R"("")", 0},        {R"("A?B")", 0},
-      {R"("q\"1")", 0}, {R"("esc\x1B[31m\x0D\x0A")", 0}, {R"("P")", 0}, {R"("P")", 24}};
+      {R"("q\"1")", 0}, {R"("esc\x1B[31m\x0D\x0A")", 0}, {R"("P")", 23}, {R"("P")", 24}};
   std::string text = "\"PCB FILE 9 VERSION 2.80\"\nlong 0 40 0 0 0 0 0 0 0 0\n";
   for (const auto& [name, plane] : nets) text += NetRecord(name, plane);
   text += R"("M"

@@ -283,9 +283,7 @@ def check_zones(c, dump, board):
     shapes = [o for kind in ("Polygon", "SplitPlane") for o in dump.on_board(kind)
               if o.get("SegmentCount", -1) >= 2]
     fills = [f for f in dump.on_board("Fill") if is_copper(f["Layer"])]
-    planes = [l for l in dump.objects[dump.board]["Layers"]
-              if l.get("NetName") not in (None, "", "(No Net)")
-              and l["NetName"] in {n["Name"] for n in dump.on_board("Net")}]
+    planes = [l for l in plane_stack(dump) if dump.live(l.get("Net", 0))]
     c.same("zone count (polygons, split planes, copper fills, planes)",
            len(shapes) + len(fills) + len(planes), len(zones))
     outlines = [(outline(z), z.GetNetname(), z.IsOnCopperLayer()) for z in zones]
@@ -304,13 +302,36 @@ def check_zones(c, dump, board):
             found = found or (-1 not in positions and positions == sorted(positions))
         c.check(f"{shape['kind']} {shape['handle']} outline and net {net}", found,
                 "no zone of this net runs through its vertices in order")
-    for plane in planes:
-        # The plane names its net; of several nets of that name, the last.
-        net = [n for n in dump.on_board("Net") if n["Name"] == plane["NetName"]][-1]
-        known = c.identity.get(net["handle"], set())
-        expected = next(iter(known)) if len(known) == 1 else dump.net_name(net["handle"])
-        c.check(f"plane {plane['Name']} zone", expected is None or any(n == expected for _, n, _ in outlines),
-                f"no zone of net {expected!r} (net {net['handle']})")
+    # A plane's zone (the only zones without a priority) carries the very net
+    # the plane belongs to, whatever other nets share its name; the zones lie
+    # on the inner layers in the order of the planes in the stack.
+    def kicad_net(handle):
+        known = c.identity.get(handle, set())
+        return next(iter(known)) if len(known) == 1 else dump.net_name(handle)
+    expected = [kicad_net(plane["Net"]) for plane in planes]
+    actual = [z.GetNetname() for z in sorted(zones, key=lambda z: z.GetLayer()) if z.GetPriority() == 0]
+    c.check("plane zones and their nets, in stack order",
+            len(expected) == len(actual) and all(e in (None, a) for e, a in zip(expected, actual)),
+            f"expected {expected!r}, KiCad has {actual!r}")
+
+
+ELECTRICAL = {"TopLayer": 1, "BottomLayer": 32,
+              **{f"MidLayer{n}": n + 1 for n in range(1, 31)},
+              **{f"InternalPlane{n}": n + 38 for n in range(1, 17)}}
+
+
+def plane_stack(dump):
+    """The board's internal planes that carry a net name, in the order of
+    the layer stack: along its links from the top, then the layers they
+    miss in id order."""
+    layers = {l["LayerId"]: l for l in dump.objects[dump.board]["Layers"]}
+    order, at = [], 1
+    while at in layers and at not in order and at in ELECTRICAL.values():
+        order.append(at)
+        at = ELECTRICAL.get(layers[at].get("NextLayer"), 0)
+    order += [i for i in sorted(ELECTRICAL.values()) if i not in order]
+    return [layers[i] for i in order
+            if 39 <= i <= 54 and layers[i].get("NetName") not in (None, "", "(No Net)")]
 
 
 def check_texts(c, dump, board):

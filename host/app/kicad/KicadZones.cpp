@@ -94,17 +94,6 @@ void WriteZone(TContext& c, int32_t net, std::string_view layer, int priority,
   c.Report.Wrote("zone");
 }
 
-// The KiCad net of a plane: the net the plane names, as the document
-// names it (never a net that took that name in KiCad). The board keeps only
-// the name; of several nets of that name the last in the file is taken.
-int32_t PlaneNet(TContext& c, const std::string& name) {
-  const auto named = c.NetsNamed.find(name);
-  if (named == c.NetsNamed.end()) return 0;
-  if (named->second.size() > 1)
-    c.Report.Note("internal plane whose net name several nets have", "a zone of the last of them in the file");
-  return named->second.back();
-}
-
 }  // namespace
 
 int OutlineArcPieces(double radius, double sweep) {
@@ -155,8 +144,9 @@ void WritePlaneZones(TContext& c) {
   for (unsigned id : c.Layers.Stack()) {
     if (!morvik::IsPlaneLayer(id)) continue;
     const std::string name = c.Board.Text(morvik::IndexedKey("Layers", id, "NetName"));
-    if (name.empty() || name == "(No Net)") continue;
-    const int32_t net = PlaneNet(c, name);
+    if (name.empty() || name == morvik::kNoPlaneNet) continue;
+    // The net the plane was named after, whatever other nets share its name.
+    const int32_t net = c.NetNumber(c.Board.Int(morvik::IndexedKey("Layers", id, morvik::kPlaneNet.Name)));
     if (net == 0) {
       c.Report.Note("internal plane whose net is not on the board", "an inner layer without a zone");
       continue;
