@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "ExportGuard.h"
 #include "HostSession.h"
 #include "HostSystem.h"
 #include "Services.h"
@@ -63,45 +64,67 @@ std::string ForceExtension(std::string_view path, std::string_view extension) {
 
 extern "C" {
 
-PCB9_EXPORT void PCB9_CALL ClientAPI_ExtractWholeFileNameFromPath(const char* Path, char* Buffer) {
+PCB9_EXPORT void PCB9_CALL ClientAPI_ExtractWholeFileNameFromPath(const char* Path, char* Buffer) try {
   CopyOut(pcb9host::ExtractWholeFileName(Path ? Path : ""), Buffer, kClientPathBufferSize);
+} catch (...) {
+  morvik::ExportFault(__func__);
+  CopyOut({}, Buffer, kClientPathBufferSize);
 }
 
 PCB9_EXPORT void PCB9_CALL ClientAPI_ForceFileNameExtension(const char* Path, const char* Extension,
-                                                           char* Buffer) {
+                                                           char* Buffer) try {
   CopyOut(pcb9host::ForceExtension(Path ? Path : "", Extension ? Extension : ""), Buffer,
           kClientPathBufferSize);
+} catch (...) {
+  morvik::ExportFault(__func__);
+  CopyOut({}, Buffer, kClientPathBufferSize);
 }
 
-PCB9_EXPORT uintptr_t PCB9_CALL VFSAPI_VFS_StreamCreate(const char* FileName, uint16_t Mode) {
+PCB9_EXPORT uintptr_t PCB9_CALL VFSAPI_VFS_StreamCreate(const char* FileName, uint16_t Mode) try {
   return THostSession::Instance().CreateStream(FileName, Mode);
+} catch (...) {
+  return morvik::ExportFault(__func__, uintptr_t{0});
 }
 
 PCB9_EXPORT int32_t PCB9_CALL VFSAPI_VFS_StreamWrite(uintptr_t Stream, const void* Data,
-                                                     int32_t Count) {
+                                                     int32_t Count) try {
   return THostSession::Instance().WriteStream(Stream, Data, Count);
+} catch (...) {
+  return morvik::ExportFault(__func__, int32_t{-1});
 }
 
-PCB9_EXPORT void PCB9_CALL VFSAPI_VFS_StreamDestroy(uintptr_t Stream) {
+PCB9_EXPORT void PCB9_CALL VFSAPI_VFS_StreamDestroy(uintptr_t Stream) try {
   THostSession::Instance().DestroyStream(Stream);
+} catch (...) {
+  morvik::ExportFault(__func__);
 }
 
-PCB9_EXPORT int32_t PCB9_CALL VFSAPI_VFS_StreamLastError(char* Buffer, int32_t Size) {
+PCB9_EXPORT int32_t PCB9_CALL VFSAPI_VFS_StreamLastError(char* Buffer, int32_t Size) try {
   const std::string& reason = THostSession::Instance().StreamError();
   if (Size > 0) CopyOut(reason, Buffer, static_cast<size_t>(Size));
   return static_cast<int32_t>(std::min<size_t>(reason.size(), INT32_MAX));
+} catch (...) {
+  return morvik::ExportFault(__func__, int32_t{0});
 }
 
 PCB9_EXPORT int32_t PCB9_CALL PlatformAPI_MessageBox(void* owner, const char* text,
                                                      const char* caption, int32_t icon,
-                                                     int32_t buttons) {
+                                                     int32_t buttons) try {
   return THostSession::Instance().AnswerMessageBox(owner, text, caption, icon, buttons);
+} catch (...) {
+  return morvik::ExportFault(__func__, int32_t{0});
 }
 
-PCB9_EXPORT void* PCB9_CALL PlatformAPI_DesktopWindow() { return THostSession::DesktopWindow(); }
+PCB9_EXPORT void* PCB9_CALL PlatformAPI_DesktopWindow() try {
+  return THostSession::DesktopWindow();
+} catch (...) {
+  return morvik::ExportFault(__func__, static_cast<void*>(nullptr));
+}
 
-PCB9_EXPORT void* PCB9_CALL PlatformAPI_FindWindow(const char* className) {
+PCB9_EXPORT void* PCB9_CALL PlatformAPI_FindWindow(const char* className) try {
   return className && className == pcb9host::kEditorWindowClass ? morvik::EditorWindow() : nullptr;
+} catch (...) {
+  return morvik::ExportFault(__func__, static_cast<void*>(nullptr));
 }
 
 // A form without controls, or a negative count, is not a form: nothing is
@@ -109,14 +132,16 @@ PCB9_EXPORT void* PCB9_CALL PlatformAPI_FindWindow(const char* className) {
 PCB9_EXPORT int32_t PCB9_CALL PlatformAPI_RunModalForm(void* owner, TPlatformFormControl* controls,
                                                        int32_t count, int32_t show,
                                                        TPlatformFormCommand command,
-                                                       void* context) {
+                                                       void* context) try {
   if (!controls || count <= 0) return 0;
   return THostSession::Instance().RunModalForm(
       owner, {controls, static_cast<size_t>(count)}, show != 0, command, context);
+} catch (...) {
+  return morvik::ExportFault(__func__, int32_t{0});
 }
 
 PCB9_EXPORT int32_t PCB9_CALL PlatformAPI_TakeMessage(void** window, uint32_t* message,
-                                                      uintptr_t* wparam, intptr_t* lparam) {
+                                                      uintptr_t* wparam, intptr_t* lparam) try {
   pcb9host::TQueuedMessage next;
   if (!THostSession::Instance().TakeMessage(next)) return 0;
   if (window) *window = next.Window;
@@ -124,23 +149,35 @@ PCB9_EXPORT int32_t PCB9_CALL PlatformAPI_TakeMessage(void** window, uint32_t* m
   if (wparam) *wparam = next.WParam;
   if (lparam) *lparam = next.LParam;
   return 1;
+} catch (...) {
+  return morvik::ExportFault(__func__, int32_t{0});
 }
 
 PCB9_EXPORT void PCB9_CALL PlatformAPI_DeliverMessage(void* window, uint32_t message,
-                                                      uintptr_t wparam, intptr_t lparam) {
+                                                      uintptr_t wparam, intptr_t lparam) try {
   THostSession::Instance().DeliverMessage({window, message, wparam, lparam});
+} catch (...) {
+  morvik::ExportFault(__func__);
 }
 
-PCB9_EXPORT int32_t PCB9_CALL PlatformAPI_MachineKeyExists(const char* path) {
+PCB9_EXPORT int32_t PCB9_CALL PlatformAPI_MachineKeyExists(const char* path) try {
   return THostSession::Instance().MachineKeyExists(path) ? 1 : 0;
+} catch (...) {
+  return morvik::ExportFault(__func__, int32_t{0});
 }
 
-PCB9_EXPORT void PCB9_CALL PlatformAPI_ShortDateText(char* buffer, int32_t size) {
+PCB9_EXPORT void PCB9_CALL PlatformAPI_ShortDateText(char* buffer, int32_t size) try {
   if (size > 0) CopyOut(LocalTimeText("%Y-%m-%d"), buffer, static_cast<size_t>(size));
+} catch (...) {
+  morvik::ExportFault(__func__);
+  if (size > 0) CopyOut({}, buffer, static_cast<size_t>(size));
 }
 
-PCB9_EXPORT void PCB9_CALL PlatformAPI_LongTimeText(char* buffer, int32_t size) {
+PCB9_EXPORT void PCB9_CALL PlatformAPI_LongTimeText(char* buffer, int32_t size) try {
   if (size > 0) CopyOut(LocalTimeText("%H:%M:%S"), buffer, static_cast<size_t>(size));
+} catch (...) {
+  morvik::ExportFault(__func__);
+  if (size > 0) CopyOut({}, buffer, static_cast<size_t>(size));
 }
 
 }  // extern "C"

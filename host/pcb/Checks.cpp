@@ -1,8 +1,12 @@
 #include "Checks.h"
 
+#include <exception>
+#include <functional>
+#include <new>
 #include <string_view>
 #include <vector>
 
+#include "ExportGuard.h"
 
 namespace morvik {
 
@@ -25,9 +29,38 @@ const std::vector<THostError>& HostErrors() { return Errors(); }
 
 void ClearHostErrors() { Errors().clear(); }
 
+static std::function<void(const THostError&)>& RefusalObserverSlot() {
+  static std::function<void(const THostError&)> observer;
+  return observer;
+}
+
+void SetRefusalObserver(std::function<void(const THostError&)> observer) {
+  RefusalObserverSlot() = std::move(observer);
+}
+
 int32_t Refuse(const char* call, uint32_t handle, std::string why) {
   Errors().push_back({call ? call : "", handle, std::move(why)});
+  if (RefusalObserverSlot()) RefusalObserverSlot()(Errors().back());
   return kRefused;
+}
+
+std::string CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return "out of memory";
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "an unknown exception";
+  }
+}
+
+void NoteExportFault(const char* call) noexcept {
+  try {
+    Refuse(call, 0, "not finished: " + CurrentExceptionText());
+  } catch (...) {  // no memory left even for the note: the failure value says enough
+  }
 }
 
 std::string KindSetName(TKindSet kinds) {

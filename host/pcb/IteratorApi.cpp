@@ -9,6 +9,7 @@
 
 #include "BoardStore.h"
 #include "Checks.h"
+#include "ExportGuard.h"
 #include "Kinds.h"
 #include "PcbApiExports.h"
 
@@ -169,7 +170,7 @@ extern "C" {
 // A refused iterator is handle 0, which every later iterator call answers
 // with nothing.
 uint32_t PCB9_CALL PcbApi_CreateIterator(uint32_t Container, uint8_t Kind, uint8_t Method,
-                                         uint32_t LayerCode) {
+                                         uint32_t LayerCode) try {
   TDocument& document = TDocument::Instance();
   TObject* container = FindFor(__func__, Container, kContainerKinds);
   if (!container) return kNoIterator;
@@ -185,27 +186,35 @@ uint32_t PCB9_CALL PcbApi_CreateIterator(uint32_t Container, uint8_t Kind, uint8
   Iterators()[handle].Objects = board ? FromBoard(document, *container, Kind, Method, LayerCode)
                                       : FromGroup(document, *container, Kind);
   return handle;
+} catch (...) {
+  return ExportFault(__func__, 0u);
 }
 
-uint32_t PCB9_CALL PcbApi_GetFirstObject(uint32_t Iterator) {
+uint32_t PCB9_CALL PcbApi_GetFirstObject(uint32_t Iterator) try {
   auto it = FindIterator(__func__, Iterator);
   if (it == Iterators().end()) return 0;
   it->second.Next = 0;
   return PcbApi_GetNextObject(Iterator);
+} catch (...) {
+  return ExportFault(__func__, 0u);
 }
 
-uint32_t PCB9_CALL PcbApi_GetNextObject(uint32_t Iterator) {
+uint32_t PCB9_CALL PcbApi_GetNextObject(uint32_t Iterator) try {
   auto it = FindIterator(__func__, Iterator);
   if (it == Iterators().end()) return 0;
   TIterator& iterator = it->second;
   return iterator.Next < iterator.Objects.size() ? iterator.Objects[iterator.Next++] : 0;
+} catch (...) {
+  return ExportFault(__func__, 0u);
 }
 
-int32_t PCB9_CALL PcbApi_DestroyIterator(uint32_t Iterator) {
+int32_t PCB9_CALL PcbApi_DestroyIterator(uint32_t Iterator) try {
   auto it = FindIterator(__func__, Iterator);
   if (it == Iterators().end()) return kRefused;
   Iterators().erase(it);
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 }  // extern "C"

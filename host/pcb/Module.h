@@ -22,6 +22,11 @@ TProgress& Progress();
 void SetProgressObserver(std::function<void(const TProgress&)> observer);
 const std::function<void(const TProgress&)>& ProgressObserver();
 
+// Called by PcbApi_CreateObject and PcbApi_CreateRuleObject before they
+// make an object, with the kind asked for (tests: an observer that throws
+// std::bad_alloc stands for the document running out of memory).
+void SetCreateObserver(std::function<void(uint8_t kind)> observer);
+
 // The window PcbApi_GetCurrentEditorWindow answers with: the application's
 // own once it has made one (SetEditorWindow), a placeholder before.
 void* EditorWindow();
@@ -42,6 +47,9 @@ struct THostError {
   std::string Why;
 };
 const std::vector<THostError>& HostErrors();
+// Called after each refused call is recorded (tests: a refusal that throws
+// stands for memory running out inside an export).
+void SetRefusalObserver(std::function<void(const THostError&)> observer);
 
 // The board's file name (BoardInfo value 2): the host names a new board
 // after the file it imports into it.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Checks.h"
+#include "ExportGuard.h"
 #include "Document.h"
 #include "Kinds.h"
 #include "ObjectStore.h"
@@ -92,10 +93,12 @@ int32_t PCB9_CALL PcbApi_QueryCoordinate(uint8_t Dir, uint32_t Object, uint16_t*
                                          int32_t* Y, uint32_t* Layer, int32_t* CoordValue1,
                                          int32_t* CoordValue2, int32_t* CoordValue3,
                                          int32_t* CoordValue4, int32_t* CoordValue5,
-                                         uint8_t* CoordByte) {
+                                         uint8_t* CoordByte) try {
   return Exchange(__func__, KindBit(kKindCoordinate), Dir, Object, kCoordinate,
                   {Flags, Index, StateFlag, X, Y, Layer, CoordValue1, CoordValue2, CoordValue3,
                    CoordValue4, CoordValue5, CoordByte});
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryDimension(uint8_t Dir, uint32_t Object, uint16_t* Flags,
@@ -103,14 +106,16 @@ int32_t PCB9_CALL PcbApi_QueryDimension(uint8_t Dir, uint32_t Object, uint16_t* 
                                         int32_t* DimCoord1, int32_t* DimCoord2, uint32_t* Layer,
                                         int32_t* DimCoord3, int32_t* DimCoord4,
                                         int32_t* DimCoord5, int32_t* DimCoord6, int32_t* DimValue,
-                                        uint8_t* DimByte) {
+                                        uint8_t* DimByte) try {
   return Exchange(__func__, KindBit(kKindDimension), Dir, Object, kDimension,
                   {Flags, Index, StateFlag, X, Y, DimCoord1, DimCoord2, Layer, DimCoord3,
                    DimCoord4, DimCoord5, DimCoord6, DimValue, DimByte});
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 // Storing a count keeps the references below it and adds empty ones above.
-int32_t PCB9_CALL PcbApi_References_Count(uint8_t Dir, uint32_t Object, int32_t* Count) {
+int32_t PCB9_CALL PcbApi_References_Count(uint8_t Dir, uint32_t Object, int32_t* Count) try {
   TObject* dimension = FindFor(__func__, Object, KindBit(kKindDimension));
   if (!dimension) return kRefused;
   if (!Count) return Refuse(__func__, Object, "no count pointer");
@@ -122,11 +127,13 @@ int32_t PCB9_CALL PcbApi_References_Count(uint8_t Dir, uint32_t Object, int32_t*
   references.resize(static_cast<size_t>(std::clamp(*Count, 0, kMaxStoredReferences)));
   SetStoredReferences(*dimension, references);
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_References_At(uint8_t Dir, uint32_t Object, int32_t Index,
                                        int32_t* Value1, int32_t* Value2, int32_t* Value3,
-                                       int32_t* Value4) {
+                                       int32_t* Value4) try {
   TObject* dimension = FindFor(__func__, Object, KindBit(kKindDimension));
   if (!dimension) return kRefused;
   std::vector<TReference> references = StoredReferences(*dimension);
@@ -143,6 +150,8 @@ int32_t PCB9_CALL PcbApi_References_At(uint8_t Dir, uint32_t Object, int32_t Ind
   }
   if (Dir != 1) SetStoredReferences(*dimension, references);
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryExtDimension(
@@ -151,12 +160,14 @@ int32_t PCB9_CALL PcbApi_QueryExtDimension(
     TShortString* DimExtText1, uint8_t* DimExtByte2, int32_t* DimExtValue5,
     TShortString* DimExtText2, TShortString* DimExtText3, double* DimExtReal,
     int32_t* DimExtValue6, int32_t* DimExtValue7, int32_t* DimExtValue8, uint8_t* DimExtByte3,
-    int32_t* DimExtValue9, int32_t* DimExtValue10, int32_t* DimExtValue11) {
+    int32_t* DimExtValue9, int32_t* DimExtValue10, int32_t* DimExtValue11) try {
   return Exchange(__func__, KindBit(kKindDimension), Dir, Object, kExtDimension,
                   {DimensionKind, DimExtValue1, DimExtValue2, DimExtValue3, DimExtByte1,
                    DimExtValue4, DimExtText1, DimExtByte2, DimExtValue5, DimExtText2,
                    DimExtText3, DimExtReal, DimExtValue6, DimExtValue7, DimExtValue8,
                    DimExtByte3, DimExtValue9, DimExtValue10, DimExtValue11});
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryPolygon(uint8_t Dir, uint32_t Object, uint16_t* Flags,
@@ -166,7 +177,7 @@ int32_t PCB9_CALL PcbApi_QueryPolygon(uint8_t Dir, uint32_t Object, uint16_t* Fl
                                       int32_t* PolygonValue1, int32_t* PolygonValue2,
                                       uint8_t* PolygonByte2, uint8_t* PolygonMode,
                                       int32_t* PolygonValue3, uint8_t* PolygonByte1,
-                                      int32_t* SegmentCount, void* Segments) {
+                                      int32_t* SegmentCount, void* Segments) try {
   TObject* polygon = FindFor(__func__, Object, kOutline);
   if (!polygon) return kRefused;
   ExchangeFields(Dir, *polygon, kPolygon,
@@ -175,26 +186,34 @@ int32_t PCB9_CALL PcbApi_QueryPolygon(uint8_t Dir, uint32_t Object, uint16_t* Fl
                   PolygonByte1});
   ExchangeSegments(Dir, *polygon, SegmentCount, Segments);
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QuerySplitPlane(uint8_t Dir, uint32_t Object, uint16_t* Flags,
                                          int16_t* Index, uint32_t* Layer, uint32_t* Net,
                                          uint8_t* StateFlag, uint8_t* SplitPlaneByte,
-                                         int32_t* SegmentCount, void* Segments) {
+                                         int32_t* SegmentCount, void* Segments) try {
   TObject* plane = FindFor(__func__, Object, KindBit(kKindSplitPlane));
   if (!plane) return kRefused;
   ExchangeFields(Dir, *plane, kSplitPlane, {Flags, Index, Layer, Net, StateFlag, SplitPlaneByte});
   ExchangeSegments(Dir, *plane, SegmentCount, Segments);
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryComponentChannelOffset(uint8_t Dir, uint32_t Object,
-                                                     int32_t* ChannelOffset) {
+                                                     int32_t* ChannelOffset) try {
   return Exchange(__func__, KindBit(kKindComponent), Dir, Object, kChannelOffset, {ChannelOffset});
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
-int32_t PCB9_CALL PcbApi_QueryComponentKind(uint8_t Dir, uint32_t Object, int32_t* ComponentKind) {
+int32_t PCB9_CALL PcbApi_QueryComponentKind(uint8_t Dir, uint32_t Object, int32_t* ComponentKind) try {
   return Exchange(__func__, KindBit(kKindComponent), Dir, Object, kComponentKind, {ComponentKind});
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryComponent(uint8_t Dir, uint32_t Object, uint16_t* Flags,
@@ -203,17 +222,21 @@ int32_t PCB9_CALL PcbApi_QueryComponent(uint8_t Dir, uint32_t Object, uint16_t* 
                                         TShortString* Pattern, uint8_t* NameFlag,
                                         uint8_t* CommentFlag, int32_t* X, int32_t* Y,
                                         int32_t* ComponentValue, double* Rotation,
-                                        uint8_t* ComponentFlag) {
+                                        uint8_t* ComponentFlag) try {
   return Exchange(__func__, KindBit(kKindComponent), Dir, Object, kComponent,
                   {Flags, Index, LayerId, StateFlag, NameText, CommentText, Pattern, NameFlag,
                    CommentFlag, X, Y, ComponentValue, Rotation, ComponentFlag});
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryComponentEx(uint8_t Dir, uint32_t Object, int32_t* ComponentExValue1,
                                           uint8_t* ComponentExFlag1, uint8_t* ComponentExFlag2,
-                                          int32_t* ComponentExValue2) {
+                                          int32_t* ComponentExValue2) try {
   return Exchange(__func__, KindBit(kKindComponent), Dir, Object, kComponentEx,
                   {ComponentExValue1, ComponentExFlag1, ComponentExFlag2, ComponentExValue2});
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryComponentSourceLinks(uint8_t Dir, uint32_t Object,
@@ -224,36 +247,46 @@ int32_t PCB9_CALL PcbApi_QueryComponentSourceLinks(uint8_t Dir, uint32_t Object,
                                                    TShortString* SourceLink5,
                                                    TShortString* SourceLink6,
                                                    TShortString* SourceLink7,
-                                                   TShortString* SourceLink8) {
+                                                   TShortString* SourceLink8) try {
   return Exchange(__func__, KindBit(kKindComponent), Dir, Object, kSourceLinks,
                   {SourceLink1, SourceLink2, SourceLink3, SourceLink4, SourceLink5, SourceLink6,
                    SourceLink7, SourceLink8});
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryDefaultPCB3DModel(uint8_t Dir, uint32_t Object,
-                                                TShortString* Default3DModel) {
+                                                TShortString* Default3DModel) try {
   return Exchange(__func__, KindBit(kKindComponent), Dir, Object, kDefault3DModel, {Default3DModel});
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryNet(uint8_t Dir, uint32_t Object, int16_t* Index, TShortString* Name,
-                                  uint8_t* NetFlag, int32_t* NetValue) {
+                                  uint8_t* NetFlag, int32_t* NetValue) try {
   return Exchange(__func__, KindBit(kKindNet), Dir, Object, kNet, {Index, Name, NetFlag, NetValue});
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryClass(uint8_t Dir, uint32_t Object, int16_t* Index,
-                                    uint8_t* ClassFlag1, uint8_t* ClassFlag2, TShortString* Name) {
+                                    uint8_t* ClassFlag1, uint8_t* ClassFlag2, TShortString* Name) try {
   return Exchange(__func__, KindBit(kKindClass), Dir, Object, kClass, {Index, ClassFlag1, ClassFlag2, Name});
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
-int32_t PCB9_CALL PcbApi_AddMemberToClass(uint32_t Class, const TShortString* Member) {
+int32_t PCB9_CALL PcbApi_AddMemberToClass(uint32_t Class, const TShortString* Member) try {
   TObject* objectClass = FindFor(__func__, Class, KindBit(kKindClass));
   if (!objectClass) return kRefused;
   if (!Member) return Refuse(__func__, Class, "no member name");
   objectClass->Lists.MutableClassMembers().push_back(Member->Str());
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
-int32_t PCB9_CALL PcbApi_GetMemberFromClassAt(uint32_t Class, int32_t Index, TShortString* Member) {
+int32_t PCB9_CALL PcbApi_GetMemberFromClassAt(uint32_t Class, int32_t Index, TShortString* Member) try {
   TObject* objectClass = FindFor(__func__, Class, KindBit(kKindClass));
   if (!objectClass) return kRefused;
   // Reading past the last member is how a caller finds the end: an answer,
@@ -262,13 +295,17 @@ int32_t PCB9_CALL PcbApi_GetMemberFromClassAt(uint32_t Class, int32_t Index, TSh
     return kNoMember;
   Member->Assign(objectClass->Lists.ClassMembers()[static_cast<size_t>(Index)]);
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
-int32_t PCB9_CALL PcbApi_RemoveAllMembersFromClass(uint32_t Class) {
+int32_t PCB9_CALL PcbApi_RemoveAllMembersFromClass(uint32_t Class) try {
   TObject* objectClass = FindFor(__func__, Class, KindBit(kKindClass));
   if (!objectClass) return kRefused;
   objectClass->Lists.MutableClassMembers().clear();
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 }  // extern "C"

@@ -12,6 +12,7 @@
 
 #include "BoardStore.h"
 #include "Checks.h"
+#include "ExportGuard.h"
 #include "Document.h"
 #include "Kinds.h"
 #include "ObjectStore.h"
@@ -144,7 +145,7 @@ int32_t PCB9_CALL PcbApi_QueryPad(
     double* Rotation, TShortString* PadString1, TShortString* PadString2, int32_t* PadValue1,
     TShortString* PadString3, uint8_t* PadByte3, uint8_t* PadByte4, int32_t* PadValue2,
     double* PadReal, int32_t* PadValue3, int32_t* PadValue4, int32_t* PadValue5,
-    uint8_t* ExtraFlag1, uint8_t* ExtraFlag2) {
+    uint8_t* ExtraFlag1, uint8_t* ExtraFlag2) try {
   return Exchange(__func__, KindBit(kKindPad), Dir, Object, kPad,
                   {Flags,     Index,      Layer,      Net,        StateFlag,  OwnerComponent,
                    X,         Y,          TopXSize,   TopYSize,   MidXSize,   MidYSize,
@@ -152,16 +153,20 @@ int32_t PCB9_CALL PcbApi_QueryPad(
                    Name,      PadByte1,   PadByte2,   Rotation,   PadString1, PadString2,
                    PadValue1, PadString3, PadByte3,   PadByte4,   PadValue2,  PadReal,
                    PadValue3, PadValue4,  PadValue5,  ExtraFlag1, ExtraFlag2});
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
-int32_t PCB9_CALL PcbApi_QueryPadStackMode(uint8_t Dir, uint32_t Object, uint8_t* StackMode) {
+int32_t PCB9_CALL PcbApi_QueryPadStackMode(uint8_t Dir, uint32_t Object, uint8_t* StackMode) try {
   TObject* pad = FindFor(__func__, Object, KindBit(kKindPad));
   if (!pad) return kRefused;
   ExchangeField(Dir, *pad, kStackMode, StackMode);
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
-int32_t PCB9_CALL PcbApi_QueryPadOrViaShapeOnLayer(uint32_t Object, uint8_t LayerId, uint8_t* Shape) {
+int32_t PCB9_CALL PcbApi_QueryPadOrViaShapeOnLayer(uint32_t Object, uint8_t LayerId, uint8_t* Shape) try {
   TObject* object = FindOnLayer(__func__, Object, kPadOrVia, LayerId, Shape != nullptr);
   if (!object) return kRefused;
   if ((object->Kind & kKindBits) == kKindPad) {
@@ -171,10 +176,12 @@ int32_t PCB9_CALL PcbApi_QueryPadOrViaShapeOnLayer(uint32_t Object, uint8_t Laye
   if (!ViaSpans(*object, LayerId)) return kNotOnLayer;
   *Shape = kRoundShape;
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryPadOrViaSizeOnLayer(uint32_t Object, uint8_t LayerId, int32_t* XSize,
-                                                  int32_t* YSize) {
+                                                  int32_t* YSize) try {
   TObject* object = FindOnLayer(__func__, Object, kPadOrVia, LayerId, XSize && YSize);
   if (!object) return kRefused;
   if ((object->Kind & kKindBits) == kKindPad) {
@@ -187,47 +194,59 @@ int32_t PCB9_CALL PcbApi_QueryPadOrViaSizeOnLayer(uint32_t Object, uint8_t Layer
   static const TFieldName kSize("Size");
   *XSize = *YSize = static_cast<int32_t>(object->Int(kSize));
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryPadCornerRadiusOnLayer(uint32_t Object, uint8_t LayerId,
-                                                     int32_t* Radius) {
+                                                     int32_t* Radius) try {
   TObject* pad = FindOnLayer(__func__, Object, KindBit(kKindPad), LayerId, Radius != nullptr);
   if (!pad) return kRefused;
   const TPadLayer& l = PadOnLayer(*pad, LayerId);
   // The percentage is of half the smaller side.
   *Radius = static_cast<int32_t>(std::min(l.XSize, l.YSize) * l.Percent / 200);
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_QueryPadCRPercentageOnLayer(uint32_t Object, uint8_t LayerId,
-                                                     uint8_t* Percent) {
+                                                     uint8_t* Percent) try {
   TObject* pad = FindOnLayer(__func__, Object, KindBit(kKindPad), LayerId, Percent != nullptr);
   if (!pad) return kRefused;
   *Percent = static_cast<uint8_t>(PadOnLayer(*pad, LayerId).Percent);
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
-int32_t PCB9_CALL PcbApi_SetPadShapeOnLayer(uint32_t Object, uint8_t LayerId, uint8_t Shape) {
+int32_t PCB9_CALL PcbApi_SetPadShapeOnLayer(uint32_t Object, uint8_t LayerId, uint8_t Shape) try {
   TObject* pad = FindOnLayer(__func__, Object, KindBit(kKindPad), LayerId);
   if (!pad) return kRefused;
   SetLayerArrayValue(*pad, kLayerShape, LayerId, Shape);
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 int32_t PCB9_CALL PcbApi_SetPadSizeOnLayer(uint32_t Object, uint8_t LayerId, int32_t XSize,
-                                           int32_t YSize) {
+                                           int32_t YSize) try {
   TObject* pad = FindOnLayer(__func__, Object, KindBit(kKindPad), LayerId);
   if (!pad) return kRefused;
   SetLayerArrayValue(*pad, kLayerXSize, LayerId, XSize);
   SetLayerArrayValue(*pad, kLayerYSize, LayerId, YSize);
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
-int32_t PCB9_CALL PcbApi_SetCRPctOnLayer(uint32_t Object, uint8_t LayerId, uint8_t Percent) {
+int32_t PCB9_CALL PcbApi_SetCRPctOnLayer(uint32_t Object, uint8_t LayerId, uint8_t Percent) try {
   TObject* pad = FindOnLayer(__func__, Object, KindBit(kKindPad), LayerId);
   if (!pad) return kRefused;
   SetLayerArrayValue(*pad, kLayerCornerPercent, LayerId, Percent);
   return 0;
+} catch (...) {
+  return ExportFault(__func__, kRefused);
 }
 
 }  // extern "C"

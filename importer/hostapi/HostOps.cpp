@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "PcbApi.h"
 #include "layers/Layers.h"
@@ -37,7 +38,24 @@ uint8_t MapCode(const TCodeRun (&runs)[N], uint8_t code) {
   return 0;
 }
 
+// The wrappers bind the host first, so whether it is bound is known after
+// the call.
+uint32_t Made(uint32_t handle, void* function) {
+  if (handle == 0 && function) throw std::bad_alloc();
+  return handle;
+}
+
 }  // namespace
+
+uint32_t NewHostObject(uint8_t kind) {
+  const uint32_t handle = PcbApi_CreateObject(kind);
+  return Made(handle, reinterpret_cast<void*>(PcbApi().PcbApi_CreateObject));
+}
+
+uint32_t NewHostRule(uint8_t ruleKind) {
+  const uint32_t handle = PcbApi_CreateRuleObject(ruleKind);
+  return Made(handle, reinterpret_cast<void*>(PcbApi().PcbApi_CreateRuleObject));
+}
 
 uint32_t CreateIteratorOnLayer(uint32_t container, uint8_t kind, uint8_t method, uint8_t layerId) {
   return PcbApi_CreateIterator(container, kind, method, LayerCodeFromId(layerId));

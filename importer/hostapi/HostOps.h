@@ -9,6 +9,13 @@
 
 namespace pcb9 {
 
+// A new host object of an object kind, or a new rule of a rule kind: its
+// handle, 0 only when no host module is bound. A bound host that makes
+// nothing has run out of memory: std::bad_alloc, which ends the run as
+// memory running out in the importer does.
+uint32_t NewHostObject(uint8_t kind);
+uint32_t NewHostRule(uint8_t ruleKind);
+
 uint32_t CreateIteratorOnLayer(uint32_t container, uint8_t kind, uint8_t method, uint8_t layerId);
 // Starts the host's progress display; the caption is cut to 255 characters.
 void ProgressInit(std::string_view caption, int32_t total);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "PrimitiveRecord.h"
+#include "hostapi/HostOps.h"
 #include "proxies/Primitives.h"
 #include "stream/TokenStream.h"
 
@@ -64,7 +65,7 @@ uint8_t ViaPairStartLayer(uint8_t pair) { return ViaPair(pair).Start; }
 uint8_t ViaPairEndLayer(uint8_t pair) { return ViaPair(pair).End; }
 
 uint32_t LoadArc() {
-  TPcbArc arc(PcbApi_CreateObject(kArcKind));
+  TPcbArc arc(NewHostObject(kArcKind));
   BeginPrimitive(arc);
   ApplyFlagsAndLayer(arc);
   const TModalAttributes& a = Run().ModalAttributes;
@@ -84,7 +85,7 @@ uint32_t LoadArc() {
 }
 
 uint32_t LoadVia() {
-  TPcbVia via(PcbApi_CreateObject(kViaKind));
+  TPcbVia via(NewHostObject(kViaKind));
   BeginPrimitive(via);
   const TModalAttributes& a = Run().ModalAttributes;
   via.Flags = a.AttrFlags;
@@ -106,7 +107,7 @@ uint32_t LoadVia() {
 }
 
 uint32_t LoadFill() {
-  TPcbFill fill(PcbApi_CreateObject(kFillKind));
+  TPcbFill fill(NewHostObject(kFillKind));
   BeginPrimitive(fill);
   ApplyFlagsAndLayer(fill);
   const TModalAttributes& a = Run().ModalAttributes;

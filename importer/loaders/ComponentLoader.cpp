@@ -202,7 +202,7 @@ void DecideComponentLayer(TPcbComponent& component) {
 
 uint32_t LoadComponent() {
   TImportRun& run = Run();
-  TPcbComponent component(PcbApi_CreateObject(kComponentKind));
+  TPcbComponent component(NewHostObject(kComponentKind));
   component.Sync(kSyncFetch);
   component.ComponentExFlag1 = 0;
   component.ComponentExFlag2 = 0;

@@ -98,7 +98,7 @@ void BeginGroupObject(T& proxy) {
 
 uint32_t LoadCoordinate() {
   if (Run().Aborted) return 0;
-  TPcbCoordinate coordinate(PcbApi_CreateObject(kCoordinateKind));
+  TPcbCoordinate coordinate(NewHostObject(kCoordinateKind));
   BeginGroupObject(coordinate);
   ReadRecord(coordinate, kCoordinateRecord);
   coordinate.Index = NextObjectIndex(Run().Counters.CoordinateCount);
@@ -108,7 +108,7 @@ uint32_t LoadCoordinate() {
 }
 
 uint32_t LoadDimension() {
-  TPcbDimension dimension(PcbApi_CreateObject(kDimensionKind));
+  TPcbDimension dimension(NewHostObject(kDimensionKind));
   BeginGroupObject(dimension);
   ReadRecord(dimension, kDimensionRecord);
   dimension.Index = NextObjectIndex(Run().Counters.DimensionCount);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "ObjectIndex.h"
+#include "hostapi/HostOps.h"
 #include "hostapi/PcbApi.h"
 #include "proxies/Board.h"
 #include "proxies/Groups.h"
@@ -102,7 +103,7 @@ void ReadPlaneAndValue(TPcbNet& net, int32_t number) {
 }  // namespace
 
 uint32_t LoadNet() {
-  TPcbNet net(PcbApi_CreateObject(kNetKind));
+  TPcbNet net(NewHostObject(kNetKind));
   net.Sync(1);
   PcbApi_Percent_Update();
   CheckAbort(Run().Aborted);

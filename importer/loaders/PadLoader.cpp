@@ -166,7 +166,7 @@ void TakeRegisters(TPcbPad& pad) {
 
 uint32_t LoadPad(TPcbComponent* component) {
   const std::string componentPrefix = component ? component->GetName() : std::string();
-  TPcbPad pad(PcbApi_CreateObject(kPadKind));
+  TPcbPad pad(NewHostObject(kPadKind));
   BeginPrimitive(pad);
 
   TakeRegisters(pad);

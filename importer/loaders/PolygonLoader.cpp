@@ -175,7 +175,7 @@ void CopyOutline(TProxy& proxy, const TOutline& outline) {
 template <class TProxy, class TSetUp, class TFinish>
 uint32_t BuildOutlineObject(uint8_t kind, TLayerId layer, uint32_t net, const TOutline& outline,
                             TSetUp setUp, TFinish finish) {
-  auto proxy = std::make_unique<TProxy>(PcbApi_CreateObject(kind));
+  auto proxy = std::make_unique<TProxy>(NewHostObject(kind));
   proxy->Sync(1);
   PcbApi_Percent_Update();
   CheckAbort(Run().Aborted);

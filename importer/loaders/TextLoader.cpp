@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PrimitiveRecord.h"
+#include "hostapi/HostOps.h"
 #include "proxies/Primitives.h"
 #include "stream/TokenStream.h"
 
@@ -60,7 +61,7 @@ int32_t StrokeWidthFromHeight(int32_t height) {
 void ReadTextAttributes() { RunAttributes(AcceptedAttributes::Text); }
 
 uint32_t LoadText() {
-  TPcbText text(PcbApi_CreateObject(kTextKind));
+  TPcbText text(NewHostObject(kTextKind));
   BeginPrimitive(text);
   // A record whose string is missing stores an empty text, not the host's.
   text.Text.Clear();

@@ -73,7 +73,7 @@ std::string_view TrackComponentKeyword(TTrackForm form) {
 }
 
 uint32_t LoadTrack(TTrackForm form) {
-  TPcbTrack track(PcbApi_CreateObject(kTrackKind));
+  TPcbTrack track(NewHostObject(kTrackKind));
   BeginPrimitive(track);
 
   const TModalAttributes& a = Run().ModalAttributes;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "hostapi/HostOps.h"
 #include "hostapi/PcbApi.h"
 #include "proxies/Board.h"
 #include "proxies/RuleObjects.h"
@@ -55,7 +56,7 @@ std::string NameScope(std::string_view function, std::string_view name) {
 template <class SetConstraints>
 void BuildRule(TPcbBoard& Board, uint8_t Kind, int32_t Index, const TRuleScopes& scopes,
                SetConstraints setConstraints) {
-  const uint32_t handle = PcbApi_CreateRuleObject(Kind);
+  const uint32_t handle = NewHostRule(Kind);
   TPcbRuleEx rule(handle);
   rule.Sync(kSyncFetch);
   rule.RuleName.Assign(MakeRuleName(Kind, Index));

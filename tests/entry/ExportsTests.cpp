@@ -8,6 +8,7 @@
 #include <new>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "Document.h"
 #include "Kinds.h"
@@ -164,42 +165,43 @@ TEST_P(SecondArgument, MinimalFileImports) {
 INSTANTIATE_TEST_SUITE_P(Values, SecondArgument,
                          ::testing::Values(nullptr, "", "C:\\some\\other.PCB"));
 
-// An exception thrown inside the run (here by the host's progress display)
-// does not leave the export: the run is torn down as on an abort, what was
-// added stays, and the next import starts afresh.
-TEST_F(PluginExports, ExceptionInsideTheRunEndsItWithFalse) {
+// What the host's PCB module throws stays in the module: its export answers
+// as a failed call and records why. A progress display that fails (the
+// export gives nothing back) leaves the run going: both tracks come in and
+// the result is true.
+TEST_F(PluginExports, HostExceptionStaysInTheHost) {
   const std::string path = WriteTwoTracks();
-  Session().SetProgressListener([](const morvik::TProgress& p) {
-    if (p.Updates == 1) throw std::runtime_error("host failure");
-  });
-  EXPECT_FALSE(Plugin->Import(path, "", static_cast<int32_t>(Board())));
-  EXPECT_EQ(morvik::Progress().Finished, 1);
-  // Tracks the host holds, attached or not: the one being made when the
-  // exception came stays in the document.
-  auto tracks = [] {
-    size_t count = 0;
-    for (const morvik::TObject* track : pcb9test::ObjectsOfKind(morvik::kKindTrack))
-      count += !track->Deleted;
-    return count;
-  };
-  EXPECT_EQ(tracks(), 1u);
-
-  Session().SetProgressListener(nullptr);
-  EXPECT_TRUE(Plugin->Import(path, "", static_cast<int32_t>(Board())));
-  EXPECT_EQ(tracks(), 3u);
-  EXPECT_EQ(morvik::Progress().Finished, 2);
+  for (bool memory : {false, true}) {
+    morvik::ResetModule();
+    Session().SetProgressListener([memory](const morvik::TProgress& p) {
+      if (p.Updates != 1) return;
+      if (memory) throw std::bad_alloc();
+      throw std::runtime_error("host failure");
+    });
+    EXPECT_TRUE(Plugin->Import(path, "", static_cast<int32_t>(Board()))) << memory;
+    Session().SetProgressListener(nullptr);
+    EXPECT_EQ(pcb9test::ObjectsOfKind(morvik::kKindTrack).size(), 2u) << memory;
+    EXPECT_EQ(morvik::Progress().Finished, 1);
+    ASSERT_EQ(morvik::HostErrors().size(), 1u) << memory;
+    EXPECT_EQ(morvik::HostErrors()[0].Call, "PcbApi_Percent_Update");
+    EXPECT_EQ(morvik::HostErrors()[0].Why,
+              memory ? "not finished: out of memory" : "not finished: host failure");
+    EXPECT_TRUE(Session().Messages().empty());
+  }
 }
 
-// Memory that runs out during the run (here in the host's progress
-// display) ends it with false and one error box that says so, once the run
-// has let go of its own memory.
-TEST_F(PluginExports, MemoryRunningOutEndsTheRunWithFalseAndSaysSo) {
+// A host that cannot make an object (its document out of memory: the create
+// call answers 0) ends the run with false and one error box that says so,
+// once the run has let go of its own memory; what was loaded stays on the
+// board, and the next import starts afresh.
+TEST_F(PluginExports, HostOutOfMemoryEndsTheRunWithFalseAndSaysSo) {
   const std::string path = WriteTwoTracks();
-  Session().SetProgressListener([](const morvik::TProgress& p) {
-    if (p.Updates == 1) throw std::bad_alloc();
+  int creates = 0;
+  morvik::SetCreateObserver([&](uint8_t kind) {
+    if (kind == morvik::kKindTrack && ++creates == 2) throw std::bad_alloc();
   });
   EXPECT_FALSE(Plugin->Import(path, "", static_cast<int32_t>(Board())));
-  Session().SetProgressListener(nullptr);
+  morvik::SetCreateObserver(nullptr);
   EXPECT_EQ(morvik::Progress().Finished, 1);
   ASSERT_EQ(Session().Messages().size(), 1u);
   const pcb9host::TMessageRecord& box = Session().Messages()[0];
@@ -208,6 +210,15 @@ TEST_F(PluginExports, MemoryRunningOutEndsTheRunWithFalseAndSaysSo) {
   EXPECT_EQ(box.Caption, "Import");
   EXPECT_EQ(box.Icon, "error");
   EXPECT_EQ(box.Buttons, "ok");
+  const auto tracks = pcb9test::ObjectsOfKind(morvik::kKindTrack);
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_EQ(tracks[0]->Container, Board());
+  ASSERT_FALSE(morvik::HostErrors().empty());
+  EXPECT_EQ(morvik::HostErrors().back().Why, "not finished: out of memory");
+
+  EXPECT_TRUE(Plugin->Import(path, "", static_cast<int32_t>(Board())));
+  EXPECT_EQ(pcb9test::ObjectsOfKind(morvik::kKindTrack).size(), 3u);
+  EXPECT_EQ(Session().Messages().size(), 1u);
 }
 
 // A host that calls back into the importer during a run (here from the

@@ -90,6 +90,39 @@ TEST_F(HostBoard, DumpHasTheContractsShape) {
   EXPECT_EQ(j["LayerPairs"][0]["PairLayer2"], "BottomLayer");
 }
 
+// A plane keeps the net it was named after, not only the name: of two nets
+// called GND, plane 1 named while the first was the newest keeps the first
+// through every later store of the board, plane 2 named after the second
+// takes the second, and a plane whose name goes away keeps no net.
+TEST_F(HostBoard, PlaneKeepsTheNetItWasNamedAfter) {
+  auto net = [](const char* name) {
+    const uint32_t handle = PcbApi_CreateObject(kKindNet);
+    TShortString text(name);
+    EXPECT_EQ(PcbApi_QueryNet(0, handle, nullptr, &text, nullptr, nullptr), 0);
+    return handle;
+  };
+  auto name = [&](uint8_t id, const char* text) {
+    TShortString value(text);
+    EXPECT_EQ(PcbApi_QueryInternalPlane(0, id, Handle(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, &value),
+              0);
+  };
+  auto planeNet = [&](unsigned id) { return BoardJson(Board())["Layers"][id - 1]["Net"]; };
+  net("VCC");
+  const uint32_t first = net("GND");
+  name(39, "GND");
+  const uint32_t second = net("GND");
+  name(39, "GND");  // the board stored again: plane 1 as it was
+  name(40, "GND");
+  EXPECT_EQ(planeNet(39), first);
+  EXPECT_EQ(planeNet(40), second);
+  EXPECT_EQ(planeNet(41), 0);
+  name(40, "(No Net)");
+  name(41, "nobody");
+  EXPECT_EQ(planeNet(40), 0);
+  EXPECT_EQ(planeNet(41), 0);
+}
+
 TEST_F(HostBoard, StoredValuesShowUnderTheirGroupAndIndex) {
   TShortString path("C:\\boards\\caf\xE9.pcb");
   int32_t value1 = -5, value10 = 77;
