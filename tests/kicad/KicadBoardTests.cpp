@@ -4,6 +4,7 @@
 // check_board.py. KiCad must be installed: without it the checker fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,29 @@ INSTANTIATE_TEST_SUITE_P(All, KicadBoard,
                              if (ch == '-') ch = '_';
                            return name;
                          });
+
+// The hostile board's planes as the file gives them: InternalPlane1 on the
+// first net called P, InternalPlane2 on the second, InternalPlane3 on the
+// third net (the second X); the dump names each plane's own net, which the
+// KiCad check above follows to the zones.
+TEST(KicadExport, EachPlaneKeepsTheNetTheFileGaveIt) {
+  TTempDir dir;
+  const std::string text = dir.Write("planes.pcbt", kHostileNetBoard), board = dir.File("planes.PCB");
+  ASSERT_EQ(RunProgram({BinPath("pcb9-asm"), "asm", text, "-o", board}).ExitCode, 0);
+  const std::string dump = dir.File("planes.json");
+  ASSERT_EQ(RunProgram({BinPath("pcb9-host"), "import", board, "--test-mode", "--json", dump}).ExitCode, 0);
+  const auto json = nlohmann::json::parse(ReadFileBytes(dump));
+  std::vector<int64_t> nets;  // handles in file order
+  for (const auto& o : json["objects"])
+    if (o["kind"] == "Net") nets.push_back(o["handle"]);
+  ASSERT_EQ(nets.size(), 16u);
+  const auto& board0 = *std::find_if(json["objects"].begin(), json["objects"].end(),
+                                     [](const auto& o) { return o["kind"] == "Board"; });
+  EXPECT_EQ(board0["Layers"][38]["Net"], nets[14]);
+  EXPECT_EQ(board0["Layers"][39]["Net"], nets[15]);
+  EXPECT_EQ(board0["Layers"][40]["Net"], nets[2]);
+  EXPECT_EQ(board0["Layers"][41]["Net"], 0);
+}
 
 TEST(KicadExport, NotesWhatKicadCannotHoldInTheDumpAndOnTheTerminal) {
   TTempDir dir;
