@@ -4,6 +4,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "stream/FormatTables.h"
+
 namespace pcb9host {
 
 namespace {
@@ -37,6 +39,19 @@ std::string HeaderVersionText(std::string_view header) {
   version.erase(0, version.find_first_not_of(' '));
   version.erase(version.find_last_not_of(' ') + 1);
   return version;
+}
+
+std::string VersionNote(std::string_view header) {
+  using pcb9::kFormatVersions;
+  const std::string version = HeaderVersionText(header);
+  const std::string_view read = kFormatVersions[static_cast<size_t>(pcb9::MatchHeader(header))].Header;
+  if (Upper(header).find(read) != std::string::npos) return version;
+  const std::string known = "the known versions " + HeaderVersionText(kFormatVersions.front().Header) +
+                            " to " + HeaderVersionText(kFormatVersions.back().Header) +
+                            "; read as " + HeaderVersionText(read);
+  if (Upper(header).find("VERSION") == std::string::npos)
+    return "the header " + version + " names none of " + known;
+  return "version " + version + " is not one of " + known;
 }
 
 }  // namespace pcb9host

@@ -17,4 +17,10 @@ std::optional<std::string> ReadHeaderText(const std::string& file);
 // no version.
 std::string HeaderVersionText(std::string_view header);
 
+// What the summary and the batch table say of the header's version: "2.80"
+// for one of the ten; for any other, that it is not one of them and which
+// the importer reads it as ("version 3.00 is not one of the known versions
+// 1.10 to 2.80; read as 1.10").
+std::string VersionNote(std::string_view header);
+
 }  // namespace pcb9host

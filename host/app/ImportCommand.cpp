@@ -19,8 +19,20 @@
 #include "Summary.h"
 #include "Terminal.h"
 #include "TerminalText.h"
+#include "rules/TranslatorBoxes.h"
 
 namespace pcb9host {
+
+namespace {
+
+// Letters compared without regard to case ("Checkbox" and "CheckBox" alike).
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
 
 std::string ReadProblem(const std::string& file) {
   std::error_code error;
@@ -70,27 +82,37 @@ THostSession& StartSession(const TImportOptions& o) {
   return session;
 }
 
-// A name given to --dialog-uncheck that the shown form does not have is
-// most likely a typing error.
-void WarnUnknownBoxes(const TImportOptions& o) {
-  const auto& dialog = THostSession::Instance().Dialog();
-  if (!dialog || !dialog->Shown) return;
-  for (const std::string& name : o.DialogUncheck) {
-    bool known = false;
-    for (const TFormCheckBox& box : dialog->CheckBoxes) known = known || box.Name == name;
-    if (!known) Complain("--dialog-uncheck " + name + ": the dialog has no check box of that name");
-  }
+// Ctrl-C after the import cancelled the outputs: the run stops here.
+struct TInterrupted {
+  std::string NotWritten;  // the output it stopped, if any
+};
+
+void StopIfInterrupted(const std::string& notWritten = {}) {
+  if (hostsystem::OutputsCancelled()) throw TInterrupted{notWritten};
 }
 
 // Writes every output the paths name (one per writer, empty: not asked
-// for).
+// for); a file that cannot be read gets none.
 void WriteOutputs(const std::vector<std::string>& paths, TFileRun& run) {
   run.Written.assign(paths.size(), false);
+  run.WriteErrors.assign(paths.size(), std::string());
+  if (!run.Problem.empty()) return;
   for (size_t i = 0; i < paths.size(); ++i) {
     if (paths[i].empty()) continue;
-    run.Written[i] = WriteOutput(OutputWriters()[i], paths[i], run.Outcome);
+    run.Written[i] = WriteOutput(OutputWriters()[i], paths[i], run.Outcome, run.WriteErrors[i]);
+    StopIfInterrupted(run.Written[i] ? std::string() : paths[i]);
     if (!run.Written[i]) run.NotWritten.emplace_back(OutputWriters()[i].Name);
   }
+}
+
+// The one line for a file that was not imported; empty for one that was.
+std::string NotImportedLine(const TFileRun& run) {
+  if (!run.Problem.empty()) return "cannot read " + run.File + ": " + run.Problem;
+  if (run.Outcome.Recognised) return {};
+  std::error_code error;
+  if (std::filesystem::file_size(run.File, error) == 0 && !error)
+    return run.File + " is empty, not a file this importer reads";
+  return run.File + " is not a file this importer reads";
 }
 
 int ExitCode(const TFileRun& run) {
@@ -116,6 +138,8 @@ std::shared_ptr<const THostSession::TProtectedFiles> RunFiles(const std::vector<
 // the session's recordings stay as the import left them until the next.
 TFileRun ImportFile(const TPlugin& plugin, const TFilePlan& plan, const TImportOptions& o,
                     const std::shared_ptr<const THostSession::TProtectedFiles>& runFiles) {
+  // During the import Ctrl-C is the user's abort key, or ends the program.
+  hostsystem::CatchOutputInterrupt(false);
   TFileRun run;
   run.File = plan.File;
   run.OutputBase = plan.OutputBase;
@@ -141,12 +165,11 @@ TFileRun ImportFile(const TPlugin& plugin, const TFilePlan& plan, const TImportO
       run.Outcome.Result = plugin.Import(file, "", static_cast<int32_t>(run.Outcome.Board));
   }
   hostsystem::EndImportUi();
+  // From here Ctrl-C stops the program and the output being written.
+  hostsystem::CatchOutputInterrupt(true);
+  StopIfInterrupted();
+  if (const std::string line = NotImportedLine(run); !line.empty()) Complain(line);
   WriteOutputs(plan.Outputs, run);
-  WarnUnknownBoxes(o);
-  if (!run.Problem.empty())
-    Complain("cannot read " + file + ": " + run.Problem);
-  else if (!run.Outcome.Recognised)
-    Complain(file + " is not a file this importer reads");
   run.ExitCode = ExitCode(run);
   return run;
 }
@@ -154,7 +177,11 @@ TFileRun ImportFile(const TPlugin& plugin, const TFilePlan& plan, const TImportO
 int ImportSingle(const TPlugin& plugin, const TImportOptions& o,
                  const std::vector<TFilePlan>& plans) {
   const TFileRun run = ImportFile(plugin, plans.front(), o, RunFiles(plans));
-  PrintSummary(run, plans.front().Outputs);
+  // A file that was not imported has said so in its one line: there is no
+  // board of its own to sum up.
+  if (run.Problem.empty() && run.Outcome.Recognised) PrintSummary(run, plans.front().Outputs);
+  std::cout.flush();
+  StopIfInterrupted();
   return run.ExitCode;
 }
 
@@ -175,6 +202,8 @@ int ImportBatch(const TPlugin& plugin, const TImportOptions& o,
     worst = std::max(worst, run.ExitCode);
   }
   table.Print(std::cout);
+  std::cout.flush();
+  StopIfInterrupted();
   return worst;
 }
 
@@ -205,7 +234,8 @@ std::vector<TFilePlan> PlanRun(const TImportOptions& o) {
     plan.BoardName = base.string() + file.extension().string();
     if (names[f] != file.stem().string()) plan.OutputBase = base.string();
     for (size_t i = 0; i < OutputWriters().size(); ++i)
-      if (OutputWriters()[i].InEveryBatch || o.Outputs[i].Asked)
+      if ((OutputWriters()[i].InEveryBatch && !(o.NoJson && OutputWriters()[i].Option == kJsonOption)) ||
+          o.Outputs[i].Asked)
         plan.Outputs[i] = base.string() + std::string(OutputWriters()[i].Extension);
   }
   return plans;
@@ -243,14 +273,44 @@ void Complain(const std::string& message) {
   std::cerr << "pcb9-host: " << UserTerminalText(message) << '\n';
 }
 
+std::string DialogBoxNames() {
+  std::string names;
+  for (const pcb9::TTranslatorBox& box : pcb9::kTranslatorBoxes)
+    names += (names.empty() ? "" : ", ") + std::string(box.Name);
+  return names;
+}
+
+std::string DialogUncheckProblem(std::vector<std::string>& names) {
+  for (std::string& name : names) {
+    // A value-less --dialog-uncheck takes the option after it as its name.
+    if (name.empty() || name.front() == '-')
+      return "--dialog-uncheck needs the NAME of a check box" +
+             (name.empty() ? std::string() : ", not the option " + name) + "; the rule dialog's boxes: " +
+             DialogBoxNames();
+    const auto box = std::find_if(pcb9::kTranslatorBoxes.begin(), pcb9::kTranslatorBoxes.end(),
+                                  [&name](const pcb9::TTranslatorBox& b) { return SameLetters(b.Name, name); });
+    if (box == pcb9::kTranslatorBoxes.end())
+      return "--dialog-uncheck " + name + ": the rule dialog has no check box of that name; its boxes: " +
+             DialogBoxNames();
+    name = std::string(box->Name);  // the dialog's own spelling
+  }
+  return {};
+}
+
 std::string OptionsProblem(const TImportOptions& o) {
   for (size_t i = 0; i < o.Outputs.size(); ++i) {
-    const std::string option(OutputWriters()[i].Option);
+    const TOutputWriter& w = OutputWriters()[i];
+    const std::string option(w.Option);
     if (o.Batch() && !o.Outputs[i].Path.empty())
       return option + " OUT names the file of a single import; with several files give " + option +
              " without a name and --out-dir D";
+    if (o.Batch() && o.OutDir.empty() && o.Outputs[i].Asked)
+      return option + " with several files writes D/NAME" + std::string(w.Extension) +
+             " for each: add --out-dir D";
     if (!o.Batch() && o.Outputs[i].Asked && o.Outputs[i].Path.empty())
       return option + " needs a file name (" + option + " OUT), or --out-dir D";
+    if (o.NoJson && w.Option == kJsonOption && o.Outputs[i].Asked)
+      return "--no-json and " + option + " ask for opposite things: give one of them";
   }
   return {};
 }
@@ -281,7 +341,13 @@ int RunImport(const TPlugin& plugin, const TImportOptions& o) {
     Complain(problem);
     return kExitError;
   }
-  return o.Batch() ? ImportBatch(plugin, o, plans) : ImportSingle(plugin, o, plans);
+  try {
+    return o.Batch() ? ImportBatch(plugin, o, plans) : ImportSingle(plugin, o, plans);
+  } catch (const TInterrupted& stop) {
+    Complain(stop.NotWritten.empty() ? "interrupted"
+                                     : "interrupted; " + stop.NotWritten + " was not written");
+    return kExitInterrupted;
+  }
 }
 
 }  // namespace pcb9host

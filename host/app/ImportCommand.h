@@ -4,13 +4,17 @@
 // board in this process, with one table and D/NAME.json for each.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Plugin.h"
 
 namespace pcb9host {
 
-constexpr int kExitOk = 0, kExitFailed = 1, kExitError = 2;
+// The dump's option, which a batch writes unless --no-json.
+constexpr std::string_view kJsonOption = "--json";
+
+constexpr int kExitOk = 0, kExitFailed = 1, kExitError = 2, kExitInterrupted = 130;
 
 struct TImportOptions {
   std::vector<std::string> Files;
@@ -27,6 +31,7 @@ struct TImportOptions {
   int64_t EscAfter = 0;
   bool TestMode = false;
   std::vector<std::string> DialogUncheck;
+  bool NoJson = false;  // a batch writes its other outputs only
 
   bool Batch() const { return !OutDir.empty() || Files.size() > 1; }
 };
@@ -37,6 +42,14 @@ void Complain(const std::string& message);
 
 // Why the file cannot be read; empty when it can.
 std::string ReadProblem(const std::string& file);
+
+// The rule dialog's check box names, as one line: "A, B, ...".
+std::string DialogBoxNames();
+
+// Checks the names given to --dialog-uncheck against the dialog's boxes,
+// without regard to case, and gives each the dialog's own spelling; what is
+// wrong, or empty.
+std::string DialogUncheckProblem(std::vector<std::string>& names);
 
 // What is wrong with the options as a whole; empty when nothing is.
 std::string OptionsProblem(const TImportOptions& options);

@@ -12,6 +12,7 @@
 #include "OutputWriters.h"
 #include "Plugin.h"
 #include "TerminalText.h"
+#include "rules/TranslatorBoxes.h"
 
 namespace {
 
@@ -24,10 +25,11 @@ using pcb9host::TPlugin;
 
 constexpr const char* kExitCodes =
     "Exit codes:\n"
-    "  0  imported (recognised, described)\n"
-    "  1  the import returned false, or the file is not one the importer reads\n"
-    "  2  error: a wrong argument, an unreadable file, a plug-in that cannot be\n"
-    "     loaded, an output (JSON) that cannot be written\n";
+    "  0    imported (recognised, described)\n"
+    "  1    the import returned false, or the file is not one the importer reads\n"
+    "  2    error: a wrong argument, an unreadable file, a plug-in that cannot be\n"
+    "       loaded, an output (JSON, SVG, KiCad) that cannot be written\n"
+    "  130  stopped by Ctrl-C after the import; the output being written is removed\n";
 
 constexpr const char* kMainFooter =
     "\nExamples:\n"
@@ -51,14 +53,35 @@ constexpr const char* kImportFooter =
     "is refused.\n"
     "\n"
     "On a terminal the progress line shows the caption, a bar, the percentage\n"
-    "and the count. Esc or Ctrl-C asks \"Confirm Abort Process\": y ends the\n"
-    "import (what was loaded stays), n goes on. The rule dialog is asked there\n"
-    "too, unless --dialog-uncheck answers it.\n"
+    "and the count. Esc or Ctrl-C asks \"Abort the import? [y/N]\": y ends the\n"
+    "import (what was loaded stays), n, Esc or Enter goes on. Ctrl-C after the\n"
+    "import stops the program (exit code 130) and leaves no half-written output.\n"
     "\n"
     "Examples:\n"
     "  pcb9-host import board.PCB --json board.json\n"
     "  pcb9-host import boards/*.PCB --out-dir out\n"
     "  pcb9-host import board.PCB --esc-after 10 --answer yes\n\n";
+
+// When the rule dialog shows and which names --dialog-uncheck takes, the
+// names wrapped to the help's width.
+std::string RuleDialogHelp() {
+  std::string text =
+      "\nAfter loading, the importer shows its rule dialog when one of its eight rule\n"
+      "families would make more than " + std::to_string(pcb9::kRulesWithoutDialog) +
+      " rules of its own (one per pad or net value), never\n"
+      "with --test-mode. On a terminal it is asked there; --dialog-uncheck NAME\n"
+      "unchecks that box instead (letter case does not matter) and presses OK.\n"
+      "The dialog's check boxes:\n";
+  std::string line = " ";
+  for (const pcb9::TTranslatorBox& box : pcb9::kTranslatorBoxes) {
+    if (line.size() + box.Name.size() + 2 > 78) {
+      text += line + "\n";
+      line = " ";
+    }
+    line += " " + std::string(box.Name);
+  }
+  return text + line + "\n";
+}
 
 // CLI11's own texts, as one line.
 std::string OneLine(std::string text) {
@@ -105,9 +128,10 @@ void AddImportOptions(CLI::App& import, TImportOptions& o, std::string& answer,
           },
           ""))
       ->option_text("N");
+  import.add_flag("--no-json", o.NoJson, "in a batch, write no D/NAME.json (only the other outputs)");
   import.add_flag("--test-mode", o.TestMode, "the test-mode registry key exists (no dialog)");
   import.add_option("--dialog-uncheck", o.DialogUncheck,
-                    "uncheck this check box of the rule dialog and press OK (repeatable)")
+                    "uncheck this check box of the rule dialog and press OK (repeatable; the names are below)")
       ->option_text("NAME")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
@@ -163,6 +187,7 @@ int main(int argc, char** argv) {
   c.Describe = app.add_subcommand("describe", "print the importer's description of its format");
   c.Describe->footer(std::string("\nExample:\n  pcb9-host describe\n\n") + kExitCodes);
   c.Recognise = app.add_subcommand("recognise", "ask whether the importer reads FILE");
+  c.Recognise->alias("recognize");
   c.Recognise->add_option("FILE", c.RecogniseFile, "candidate file")->required();
   c.Recognise->footer(std::string("\nExample:\n  pcb9-host recognise board.PCB\n\n") + kExitCodes);
   TImportOptions o;
@@ -170,7 +195,7 @@ int main(int argc, char** argv) {
   std::vector<CLI::Option*> outputs;
   c.Import = app.add_subcommand("import", "import FILE (or several) into a new board each");
   AddImportOptions(*c.Import, o, answer, outputs);
-  c.Import->footer(std::string(kImportFooter) + kExitCodes);
+  c.Import->footer(RuleDialogHelp() + kImportFooter + kExitCodes);
 
   try {
     app.parse(argc, argv);
@@ -186,10 +211,14 @@ int main(int argc, char** argv) {
   o.AnswerGiven = !answer.empty();
   o.AnswerYes = answer == "yes";
   if (c.Import->parsed()) {
-    if (const std::string problem = pcb9host::OptionsProblem(o); !problem.empty()) {
+    std::string problem = pcb9host::OptionsProblem(o);
+    if (problem.empty()) problem = pcb9host::DialogUncheckProblem(o.DialogUncheck);
+    if (!problem.empty()) {
       Complain(problem + HelpHint(app));
       return kExitError;
     }
+    if (o.TestMode && !o.DialogUncheck.empty())
+      Complain("--dialog-uncheck has no effect with --test-mode: the rule dialog is not shown then");
   }
 
   if (pluginPath.empty()) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "Module.h"
 #include "Terminal.h"
 #include "TerminalText.h"
 
@@ -11,7 +12,10 @@ namespace pcb9host {
 
 namespace {
 
-constexpr std::string_view kCheckBox = "checkbox", kButton = "button";
+constexpr std::string_view kCheckBox = "checkbox", kButton = "button", kLabel = "label",
+                           kGroupBox = "groupbox";
+// The explanation is wrapped to this many columns.
+constexpr size_t kTextWidth = 76;
 
 std::string_view View(const char* s) { return s ? std::string_view(s) : std::string_view(); }
 
@@ -19,6 +23,26 @@ bool IsCheckBox(const TPlatformFormControl& c) { return View(c.Kind) == kCheckBo
 
 // A control's caption, the plug-in's 8-bit text, as one terminal line.
 std::string Caption(const TPlatformFormControl& c) { return BoardTerminalText(View(c.Caption)); }
+
+// Words wrapped into lines of at most `width` columns (a longer word stands
+// alone), each ended.
+std::string Wrapped(const std::string& text, size_t width) {
+  std::string out, line;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t start = text.find_first_not_of(' ', at);
+    if (start == std::string::npos) break;
+    const size_t end = std::min(text.find(' ', start), text.size());
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && TerminalWidth(line) + 1 + TerminalWidth(word) > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end;
+  }
+  return line.empty() ? out : out + line + "\n";
+}
 
 // Indexes of the check boxes, which the terminal numbers from 1.
 std::vector<size_t> CheckBoxes(std::span<const TPlatformFormControl> controls) {
@@ -50,7 +74,7 @@ class TTerminalForm {
         Command_(command), Context_(context) {}
 
   void Run() {
-    Show();
+    Show(true);
     std::string line;
     for (;;) {
       std::fputs("Box number toggles it, h Help, Enter OK: ", Out_);
@@ -68,13 +92,29 @@ class TTerminalForm {
   }
 
  private:
-  void Show() {
-    if (!Controls_.empty()) std::fprintf(Out_, "%s\n", Caption(Controls_[0]).c_str());
+  // The form's caption and its explanation (the first time), then the boxes
+  // numbered in form order under the caption of the group they stand in.
+  void Show(bool withText) {
+    if (Controls_.empty()) return;
+    if (withText) {
+      std::fprintf(Out_, "%s\n", Caption(Controls_[0]).c_str());
+      for (const TPlatformFormControl& c : Controls_)
+        if (View(c.Kind) == kLabel) std::fprintf(Out_, "%s", Wrapped(Caption(c), kTextWidth).c_str());
+    }
+    int32_t group = -1;
     for (size_t n = 0; n < Boxes_.size(); ++n) {
       const TPlatformFormControl& box = Controls_[Boxes_[n]];
-      std::fprintf(Out_, "%3zu [%c] %s%s\n", n + 1, box.Checked ? 'x' : ' ', Caption(box).c_str(),
-                   box.Enabled ? "" : " (disabled)");
+      if (box.Parent != group && IsGroup(box.Parent))
+        std::fprintf(Out_, "%s\n", Caption(Controls_[static_cast<size_t>(box.Parent)]).c_str());
+      group = box.Parent;
+      std::fprintf(Out_, "%3zu %s %s%s\n", n + 1, !box.Enabled ? "[-]" : box.Checked ? "[x]" : "[ ]",
+                   Caption(box).c_str(), box.Enabled ? "" : " (disabled)");
     }
+  }
+
+  bool IsGroup(int32_t control) const {
+    return control >= 0 && static_cast<size_t>(control) < Controls_.size() &&
+           View(Controls_[static_cast<size_t>(control)].Kind) == kGroupBox;
   }
 
   void Help() {
@@ -83,7 +123,14 @@ class TTerminalForm {
       std::fputs("This form has no Help button.\n", Out_);
       return;
     }
+    const size_t sent = morvik::SentCommands().size();
     Command_(Context_, button);
+    // What Help did, as the host received it.
+    const auto& commands = morvik::SentCommands();
+    if (commands.size() == sent) std::fputs("Help sent nothing.\n", Out_);
+    for (size_t i = sent; i < commands.size(); ++i)
+      std::fprintf(Out_, "Help: %s %s\n", BoardTerminalText(commands[i].Command).c_str(),
+                   BoardTerminalText(commands[i].Parameters).c_str());
   }
 
   void Toggle(const std::string& entry) {
@@ -99,7 +146,7 @@ class TTerminalForm {
       return;
     }
     box.Checked = box.Checked ? 0 : 1;
-    Show();
+    Show(false);
   }
 
   std::span<TPlatformFormControl> Controls_;

@@ -47,11 +47,20 @@ constexpr TOutputWriter kWriters[] = {
 std::span<const TOutputWriter> OutputWriters() { return kWriters; }
 
 bool WriteOutput(const TOutputWriter& writer, const std::string& path, TImportOutcome& outcome) {
+  std::string reason;
+  return WriteOutput(writer, path, outcome, reason);
+}
+
+bool WriteOutput(const TOutputWriter& writer, const std::string& path, TImportOutcome& outcome,
+                 std::string& reason) {
   hostsystem::TOutputFile file(path);
-  if (!file.Open()) {
-    Complain(file.Error());
+  // Every kind says the same words: "cannot write PATH: REASON".
+  auto fail = [&](const std::string& why) {
+    reason = why;
+    if (!hostsystem::OutputsCancelled()) Complain("cannot write " + path + ": " + why);
     return false;
-  }
+  };
+  if (!file.Open()) return fail(file.Reason());
   std::string error;
   bool made = false;
   try {
@@ -59,16 +68,11 @@ bool WriteOutput(const TOutputWriter& writer, const std::string& path, TImportOu
   } catch (const std::exception& e) {
     error = e.what();
   }
-  if (!made) {
-    // A failed write into the file is the file's reason; otherwise the
-    // text could not be made.
-    Complain(!file.Error().empty() ? file.Error()
-                                   : "cannot make the " + std::string(writer.Name) + ": " + error);
-    return false;
-  }
+  // A failed write into the file is the file's reason; otherwise the text
+  // could not be made.
+  if (!made) return fail(!file.Reason().empty() ? file.Reason() : "the " + std::string(writer.Name) + " could not be made: " + error);
   if (file.Commit()) return true;
-  Complain(file.Error());
-  return false;
+  return fail(file.Reason());
 }
 
 }  // namespace pcb9host

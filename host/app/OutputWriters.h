@@ -30,5 +30,9 @@ std::span<const TOutputWriter> OutputWriters();
 // Writes one output to `path`; says why on standard error and returns false
 // when it cannot, and then leaves nothing of it under that name.
 bool WriteOutput(const TOutputWriter& writer, const std::string& path, TImportOutcome& outcome);
+// The same, with the bare reason in `reason` when it cannot. Outputs
+// cancelled by Ctrl-C fail without a word.
+bool WriteOutput(const TOutputWriter& writer, const std::string& path, TImportOutcome& outcome,
+                 std::string& reason);
 
 }  // namespace pcb9host

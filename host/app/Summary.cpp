@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -13,6 +14,7 @@
 #include "Module.h"
 #include "OutputWriters.h"
 #include "TerminalText.h"
+#include "rules/TranslatorBoxes.h"
 
 namespace pcb9host {
 
@@ -70,11 +72,19 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& non
   return text.empty() ? none : text;
 }
 
-// The message boxes by caption, a question with its answer.
+// A message's lines joined into one.
+std::string OneLine(const std::string& text) {
+  std::string line = TerminalLines(text, "");
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  return line;
+}
+
+// The message boxes by caption and text, a question with its answer.
 std::string MessagesCell() {
   std::vector<std::string> parts;
   for (const TMessageRecord& m : THostSession::Instance().Messages())
-    parts.push_back(UserTerminalText(m.Caption) + (m.Buttons == "yesno" ? " (" + m.Answer + ")" : ""));
+    parts.push_back(UserTerminalText(m.Caption) + ": " + OneLine(m.Text) +
+                    (m.Buttons == "yesno" ? " (" + m.Answer + ")" : ""));
   return Joined(parts, "-");
 }
 
@@ -94,39 +104,71 @@ std::string ObjectsCell() {
 // Where the summary's values start: a message's later lines start there too.
 constexpr std::string_view kSummaryIndent = "            ";
 
-constexpr std::array<const char*, 7> kColumns = {"FILE",   "LEVEL",    "RESULT", "RULES",
-                                                 "REPORT", "MESSAGES", "OBJECTS"};
+// Whether some family would make more rules than bring up the dialog, as
+// its boxes say ("Create 12 routing track width rules"): the test-mode key
+// may come from the system, which the host does not ask.
+bool DialogWanted(const TFormRecord& dialog) {
+  constexpr std::string_view kCreate = "Create ";
+  for (const TFormCheckBox& box : dialog.CheckBoxes) {
+    const std::string_view caption = box.Caption;
+    if (caption.substr(0, kCreate.size()) != kCreate) continue;
+    int64_t count = 0;
+    const char* digits = caption.data() + kCreate.size();
+    std::from_chars(digits, caption.data() + caption.size(), count);
+    if (count > pcb9::kRulesWithoutDialog) return true;
+  }
+  return false;
+}
+
+// What became of the rule dialog: shown, or why not.
+std::string DialogText(const TFormRecord& dialog) {
+  if (dialog.Shown) return "rule dialog shown";
+  if (DialogWanted(dialog)) return "rule dialog not shown (test mode)";
+  return "rule dialog not needed (no rule family over its threshold of " +
+         std::to_string(pcb9::kRulesWithoutDialog) + " rules)";
+}
+
+// An output's summary line: where it went, or why not.
+std::string OutputText(const TFileRun& run, const std::vector<std::string>& paths, size_t i) {
+  const TOutputWriter& w = OutputWriters()[i];
+  if (paths[i].empty()) return "not written (use " + std::string(w.Option) + " OUT)";
+  if (run.Written[i]) return UserTerminalText(paths[i]);
+  return "not written (" + UserTerminalText(run.WriteErrors[i]) + ")";
+}
+
+// The messages come last: their texts are the longest.
+constexpr std::array<const char*, 7> kColumns = {"FILE",   "LEVEL",   "RESULT", "RULES",
+                                                 "REPORT", "OBJECTS", "MESSAGES"};
 
 }  // namespace
 
 void PrintSummary(const TFileRun& run, const std::vector<std::string>& paths) {
   const auto [total, byKind] = Rules();
   const auto [live, deleted] = ObjectCounts();  // one walk over the document for both
+  const std::optional<std::string> header = ReadHeaderText(run.File);
   std::cout << "File:       " << UserTerminalText(run.File) << '\n'
             << "Recognised: " << (run.Outcome.Recognised ? "yes" : "no") << '\n'
+            << "Version:    " << (header ? BoardTerminalText(VersionNote(*header)) : "-") << '\n'
             << "Result:     " << (!run.Outcome.Result ? "not imported" : *run.Outcome.Result ? "true" : "false")
             << '\n'
             << "Objects:    " << CountsText(live) << '\n'
-            << "Deleted:    " << CountsText(deleted) << '\n'
+            << "Removed:    " << CountsText(deleted)
+            << (deleted.empty() ? "" : " (the new board's own, replaced by the import)") << '\n'
             << "Rules:      " << total << (total ? " (" + CountsText(byKind) + ")" : "") << '\n';
   for (const TMessageRecord& m : THostSession::Instance().Messages())
     std::cout << "Message:    [" << UserTerminalText(m.Caption) << "] "
               << TerminalLines(m.Text, kSummaryIndent) << " (" << m.Answer << ")\n";
   for (const TReportRecord& r : THostSession::Instance().Reports())
-    std::cout << "Report written: " << UserTerminalText(r.Name) << '\n';
+    std::cout << "Report:     " << UserTerminalText(r.Name) << '\n';
   if (THostSession::Instance().Reports().empty()) std::cout << "Report:     none written\n";
   if (const auto& dialog = THostSession::Instance().Dialog())
-    std::cout << "Dialog:     " << (dialog->Shown ? "shown" : "built, not shown") << '\n';
+    std::cout << "Dialog:     " << DialogText(*dialog) << '\n';
   if (const size_t refused = morvik::HostErrors().size())
     std::cout << "Refused:    " << refused << " host calls (host_errors in the JSON)\n";
   for (size_t i = 0; i < OutputWriters().size(); ++i) {
-    const TOutputWriter& w = OutputWriters()[i];
-    const std::string label = std::string(w.Name) + ":";
+    const std::string label = std::string(OutputWriters()[i].Name) + ":";
     std::cout << label << std::string(label.size() < 12 ? 12 - label.size() : 1, ' ')
-              << (paths[i].empty() ? "not written (use " + std::string(w.Option) + " OUT)"
-                  : run.Written[i] ? UserTerminalText(paths[i])
-                                   : "not written")
-              << '\n';
+              << OutputText(run, paths, i) << '\n';
   }
   std::cout << run.Outcome.KicadText;
 }
@@ -136,7 +178,7 @@ void TBatchTable::Add(const TFileRun& run) {
   const std::string file =
       run.OutputBase.empty() ? run.File : run.File + " (outputs " + run.OutputBase + ".*)";
   Rows_.push_back({UserTerminalText(file), HeaderVersion(run.File), ResultText(run),
-                   std::to_string(Rules().first), ReportCell(), MessagesCell(), ObjectsCell()});
+                   std::to_string(Rules().first), ReportCell(), ObjectsCell(), MessagesCell()});
   if (!run.NotWritten.empty()) Rows_.back()[2] += " (" + Joined(run.NotWritten, "") + " not written)";
 }
 
@@ -163,7 +205,7 @@ void TBatchTable::Print(std::ostream& out) const {
 std::string HeaderVersion(const std::string& file) {
   const std::optional<std::string> header = ReadHeaderText(file);
   if (!header) return "-";
-  const std::string version = HeaderVersionText(*header);
+  const std::string version = VersionNote(*header);
   return version.empty() ? "-" : BoardTerminalText(version);
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
+#include "HostSystem.h"
 #include "TerminalText.h"
 
 namespace pcb9host {
@@ -41,7 +43,17 @@ bool TakeTypedLine(std::string& line) {
   return end != std::string::npos;
 }
 
+constexpr int kCtrlC = 0x03, kEscKey = 0x1B;
+
 }  // namespace
+
+bool TakeTypedKey(char& key) {
+  std::string& keys = TypedAhead();
+  if (keys.empty()) return false;
+  key = keys.front();
+  keys.erase(0, 1);
+  return true;
+}
 
 void KeepTypedAhead(char key) {
   std::string& keys = TypedAhead();
@@ -67,18 +79,56 @@ std::string Trimmed(const std::string& line) {
   return line.substr(first, last - first);
 }
 
+namespace {
+
+// y or n for a line typed at the question; empty for anything else. An empty
+// line takes the default, No.
+std::optional<bool> LineAnswer(const std::string& line) {
+  std::string entry = Trimmed(line);
+  std::transform(entry.begin(), entry.end(), entry.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (entry == "y" || entry == "yes") return true;
+  if (entry.empty() || entry == "n" || entry == "no") return false;
+  return std::nullopt;
+}
+
+// The question answered by one key: y, or n, Esc and Enter for No; other
+// keys are ignored. Ctrl-C ends the program. A key typed during the import
+// answers first.
+bool AskKey(std::FILE* out, const std::string& prompt) {
+  std::fputs(prompt.c_str(), out);
+  std::fflush(out);
+  for (;;) {
+    char typed = 0;
+    const int key = TakeTypedKey(typed) ? static_cast<unsigned char>(typed) : hostsystem::ReadKey();
+    const int lower = key < 0 ? key : std::tolower(key);
+    if (key == kCtrlC) {
+      std::fputc('\n', out);
+      std::fflush(out);
+      hostsystem::EndByInterrupt();
+    }
+    if (lower == 'y' || lower == 'n' || key == kEscKey || key == '\r' || key == '\n' || key < 0) {
+      std::fputs(lower == 'y' ? "y\n" : "n\n", out);
+      std::fflush(out);
+      return lower == 'y';
+    }
+  }
+}
+
+}  // namespace
+
 bool AskYesNo(std::FILE* in, std::FILE* out, const std::string& caption, const std::string& text) {
-  std::fprintf(out, "%s: %s\n", UserTerminalText(caption).c_str(), TerminalLines(text, "  ").c_str());
+  const bool abort = text == kAbortQuestion;
+  if (!abort)
+    std::fprintf(out, "%s: %s\n", UserTerminalText(caption).c_str(), TerminalLines(text, "  ").c_str());
+  const std::string prompt = abort ? "Abort the import? [y/N] " : "Yes or No? [y/N] ";
+  if (in == stdin && hostsystem::ReadsKeys()) return AskKey(out, prompt);
   std::string line;
   for (;;) {
-    std::fputs("Yes or No (y/n): ", out);
+    std::fputs(prompt.c_str(), out);
     std::fflush(out);
     if (!ReadLine(in, line)) break;
-    std::string entry = Trimmed(line);
-    std::transform(entry.begin(), entry.end(), entry.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (entry == "y" || entry == "yes") return true;
-    if (entry == "n" || entry == "no") return false;
+    if (const std::optional<bool> answer = LineAnswer(line)) return *answer;
   }
   std::fputc('\n', out);
   std::fflush(out);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "Module.h"
 
@@ -20,8 +21,19 @@ bool ReadLine(std::FILE* in, std::string& line);
 void KeepTypedAhead(char key);
 std::string Trimmed(const std::string& line);
 
-// Asks the box's question until the answer is y(es) or n(o); the end of the
-// input answers No, which goes on with what was started.
+// The first key typed during the import and not yet taken; false when none.
+bool TakeTypedKey(char& key);
+
+// The importer's abort question, which the terminal asks as "Abort the
+// import? [y/N]".
+constexpr std::string_view kAbortQuestion = "Confirm Abort Process";
+
+// Asks the box's question ("Abort the import? [y/N]" for the abort question,
+// else its caption and text and "Yes or No? [y/N]"). On the terminal whose
+// keys are watched one key answers, without Enter: y Yes; n, Esc or Enter
+// No; Ctrl-C ends the program. Elsewhere lines are read until one is y(es),
+// n(o) or empty (No); the end of the input answers No, which goes on with
+// what was started.
 bool AskYesNo(std::FILE* in, std::FILE* out, const std::string& caption, const std::string& text);
 
 // The progress line: the importer's caption, a bar, the percentage and the

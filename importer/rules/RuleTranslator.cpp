@@ -6,6 +6,7 @@
 
 #include "client/ClientServices.h"
 #include "hostapi/PcbApi.h"
+#include "TranslatorBoxes.h"
 
 namespace pcb9 {
 
@@ -30,6 +31,16 @@ struct TControlRow {
 
 constexpr int kNoParent = -1;
 
+// A check box's Name and design caption as zero-terminated texts (the
+// table's views are of string literals).
+struct TBoxTexts {
+  const char* Name;
+  const char* Caption;
+};
+constexpr TBoxTexts Box(size_t i) {
+  return {kTranslatorBoxes[i].Name.data(), kTranslatorBoxes[i].DesignCaption.data()};
+}
+
 constexpr TControlRow kFormRows[] = {
     {kTranslatorForm, "DesignRuleTranslator", TControlKind::Form, kNoParent, 231, 158, 508, 248,
      "Design Rule Translation ", 0, false},
@@ -50,22 +61,23 @@ constexpr TControlRow kFormRows[] = {
      "Manufacturing rules", 0, false},
     {kGroupBox1, "GroupBox1", TControlKind::GroupBox, kTabSheet1, 260, 54, 220, 118,
      "Routing rules", 1, false},
-    {kRoutingTrackWidthCheckbox, "RoutingTrackWidthCheckbox", TControlKind::CheckBox, kGroupBox1,
-     11, 18, 200, 17, "routing track width rules", 0, false},
-    {kRoutingViaSizeCheckBox, "RoutingViaSizeCheckBox", TControlKind::CheckBox, kGroupBox1, 11, 40,
-     200, 17, "routing via size rules", 1, false},
-    {kRoutingTechologyCheckBox, "RoutingTechologyCheckBox", TControlKind::CheckBox, kGroupBox1, 11,
-     63, 200, 17, "routing topology rules", 2, false},
-    {kRoutingPriorityCheckBox, "RoutingPriorityCheckBox", TControlKind::CheckBox, kGroupBox1, 11,
-     85, 200, 17, "routing priority rules", 3, false},
-    {kSolderMaskCheckBox, "SolderMaskCheckBox", TControlKind::CheckBox, kGroupBox2, 11, 19, 226, 17,
-     "solder mask expansion rules", 0, false},
-    {kPasteMaskExpansionCheckBox, "PasteMaskExpansionCheckBox", TControlKind::CheckBox, kGroupBox2,
-     12, 41, 226, 17, "paste mask expansion rules", 1, false},
-    {kPowerGndExpCheckBox, "PowerGndExpCheckBox", TControlKind::CheckBox, kGroupBox2, 12, 64, 226,
-     17, "power ground expansion rules", 2, false},
-    {kPowerGndConnCheckBox, "PowerGndConnCheckBox", TControlKind::CheckBox, kGroupBox2, 12, 86, 226,
-     17, "power ground connect style rules", 3, false},
+    // The eight check boxes, named and captioned as TranslatorBoxes.h says.
+    {kRoutingTrackWidthCheckbox, Box(0).Name, TControlKind::CheckBox, kGroupBox1, 11, 18, 200, 17,
+     Box(0).Caption, 0, false},
+    {kRoutingViaSizeCheckBox, Box(1).Name, TControlKind::CheckBox, kGroupBox1, 11, 40, 200, 17,
+     Box(1).Caption, 1, false},
+    {kRoutingTechologyCheckBox, Box(2).Name, TControlKind::CheckBox, kGroupBox1, 11, 63, 200, 17,
+     Box(2).Caption, 2, false},
+    {kRoutingPriorityCheckBox, Box(3).Name, TControlKind::CheckBox, kGroupBox1, 11, 85, 200, 17,
+     Box(3).Caption, 3, false},
+    {kSolderMaskCheckBox, Box(4).Name, TControlKind::CheckBox, kGroupBox2, 11, 19, 226, 17,
+     Box(4).Caption, 0, false},
+    {kPasteMaskExpansionCheckBox, Box(5).Name, TControlKind::CheckBox, kGroupBox2, 12, 41, 226, 17,
+     Box(5).Caption, 1, false},
+    {kPowerGndExpCheckBox, Box(6).Name, TControlKind::CheckBox, kGroupBox2, 12, 64, 226, 17,
+     Box(6).Caption, 2, false},
+    {kPowerGndConnCheckBox, Box(7).Name, TControlKind::CheckBox, kGroupBox2, 12, 86, 226, 17,
+     Box(7).Caption, 3, false},
 };
 
 constexpr bool RowsInControlOrder() {
@@ -75,9 +87,6 @@ constexpr bool RowsInControlOrder() {
   return true;
 }
 static_assert(RowsInControlOrder(), "controls are looked up by their place");
-
-// More rules than this in some family make the dialog worth showing.
-constexpr int32_t kRulesWithoutDialog = 10;
 
 }  // namespace
 

@@ -69,9 +69,11 @@ TEST_F(BatchCommand, ExampleBoardsWithADamagedAndAnUnrecognisedFile) {
       {Example("board.PCB"), "2.80", "true", "35", "-", "-",
        "Arc 4, Board 1, Component 6, Coordinate 1, Dimension 1, Fill 1, Net 7, Pad 20, Polygon 1, "
        "SplitPlane 1, Text 17, Track 28, Via 2"},
-      {Example("level8-v270.PCB"), "2.70", "true", "24", "level8-v270.rpt", "Information",
+      {Example("level8-v270.PCB"), "2.70", "true", "24", "level8-v270.rpt",
+       "Information: level8-v270.PCB: some of the components' layers in this Orvane PCB Binary 2.7 file "
+       "could not be determined. Please review the report file level8-v270.rpt for more information.",
        "Arc 1, Board 1, Component 3, Fill 1, Net 3, Pad 6, Polygon 1, Text 7, Track 10, Via 1"},
-      {damaged, "-", "false", "4", "-", "Import", "Board 1"},
+      {damaged, "-", "false", "4", "-", "Import: File Corruption: " + damaged, "Board 1"},
       {Example("level5-v240.PCB"), "2.40", "true", "25", "-", "-", smallBoard},
       {notes, "-", "not recognised", "4", "-", "-", "Board 1"},
       {Example("level3-v220.PCB"), "2.20", "true", "25", "-", "-", smallBoard},
@@ -85,7 +87,7 @@ TEST_F(BatchCommand, ExampleBoardsWithADamagedAndAnUnrecognisedFile) {
   const auto rows = TableRows(run.Out);
   ASSERT_EQ(rows.size(), expected.size() + 1) << run.Out;
   EXPECT_EQ(rows[0], (std::vector<std::string>{"FILE", "LEVEL", "RESULT", "RULES", "REPORT",
-                                                "MESSAGES", "OBJECTS"}));
+                                                "OBJECTS", "MESSAGES"}));
   for (size_t i = 0; i < expected.size(); ++i) {
     const TRow& want = expected[i];
     ASSERT_EQ(rows[i + 1].size(), 7u) << run.Out;
@@ -94,8 +96,8 @@ TEST_F(BatchCommand, ExampleBoardsWithADamagedAndAnUnrecognisedFile) {
     EXPECT_EQ(rows[i + 1][2], want.Result) << want.File;
     EXPECT_EQ(rows[i + 1][3], want.Rules) << want.File;
     EXPECT_EQ(rows[i + 1][4], want.Report) << want.File;
-    EXPECT_EQ(rows[i + 1][5], want.Messages) << want.File;
-    EXPECT_EQ(rows[i + 1][6], want.Objects) << want.File;
+    EXPECT_EQ(rows[i + 1][5], want.Objects) << want.File;
+    EXPECT_EQ(rows[i + 1][6], want.Messages) << want.File;
     // Each file's dump is of its own board alone.
     const std::string name = std::filesystem::path(want.File).stem().string();
     const nlohmann::json dump = ReadJson(Out + "/" + name + ".json");

@@ -74,7 +74,7 @@ TEST_F(FileTextCommand, Utf8FileNameReachesEveryOutputUnchanged) {
   EXPECT_NE(ReadFileBytes(svg).find("<title>" + board + "</title>"), std::string::npos);
 
   EXPECT_NE(run.Out.find("File:       " + board + "\n"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find("Report written: " + report + "\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("Report:     " + report + "\n"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("JSON:       " + json + "\n"), std::string::npos) << run.Out;
   // The message's own line breaks start indented lines.
   EXPECT_NE(run.Out.find("Message:    [Information] Pr\xC3\xBC" "fung.PCB: some of the components' "
@@ -120,7 +120,11 @@ end
   const std::vector<std::string> lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), 3u) << run.Out;
   EXPECT_EQ(lines[1].rfind(header + "  ", 0), 0u) << lines[1];
-  EXPECT_NE(lines[1].find("  ?[31m2.80?]0;owned?  "), std::string::npos) << lines[1];
+  // Not one of the ten versions (the escapes break it up): said so.
+  EXPECT_NE(lines[1].find("  version ?[31m2.80?]0;owned? is not one of the known versions 1.10 to 2.80; "
+                          "read as 1.10  "),
+            std::string::npos)
+      << lines[1];
   EXPECT_EQ(lines[2].rfind(Dir.File("r?[2J.PCB") + "  ", 0), 0u) << lines[2];
   EXPECT_NE(lines[2].find("  r?[2J.rpt  "), std::string::npos) << lines[2];
 }

@@ -82,18 +82,16 @@ TEST_F(HostCommand, EightBitFileNamesAreDumpedAsLatin1) {
   EXPECT_EQ(dump["progress"]["caption"], "Loading " + utf8Name + " (Binary 1.1)");
 }
 
-TEST_F(HostCommand, UnreadableFilesAreNamedAndStillDumped) {
+TEST_F(HostCommand, UnreadableFilesAreNamedAndGetNoOutputs) {
   std::filesystem::create_directory(Dir.File("folder.PCB"));
   for (const auto& [name, reason] : {std::pair{"missing.PCB", "no such file"},
                                      std::pair{"folder.PCB", "it is a folder"}}) {
     const std::string json = Dir.File(std::string(name) + ".json");
     const auto run = Host({"import", Dir.File(name), "--json", json});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_NE(run.Err.find("cannot read " + Dir.File(name) + ": " + reason), std::string::npos)
-        << run.Err;
-    const nlohmann::json dump = ReadJson(json);
-    EXPECT_EQ(dump["recognised"], false);
-    EXPECT_EQ(dump["result"], nullptr);
+    EXPECT_EQ(run.Err, "pcb9-host: cannot read " + Dir.File(name) + ": " + reason + "\n");
+    EXPECT_EQ(run.Out, "");  // no summary of an empty board
+    EXPECT_FALSE(std::filesystem::exists(json));
   }
 }
 

@@ -79,6 +79,15 @@ TEST_F(RuleDialogCommand, UncheckedBoxLeavesOnlyTheBoardWideRule) {
   EXPECT_EQ(dump["host_errors"], nlohmann::json::array());
 }
 
+// Names match without regard to case; the dump keeps the dialog's spelling.
+TEST_F(RuleDialogCommand, NamesMatchInAnyLetterCase) {
+  const nlohmann::json dump = Import({"--dialog-uncheck", "routingTrackWidthCheckBox"});
+  ASSERT_EQ(Run.ExitCode, 0) << Run.Out << Run.Err;
+  EXPECT_EQ(Box(dump, "RoutingTrackWidthCheckbox")["checked"], false);
+  EXPECT_EQ(RuleNames(dump, "Width"), std::vector<std::string>{"Width"});
+  EXPECT_NE(Run.Out.find("\nDialog:     rule dialog shown\n"), std::string::npos) << Run.Out;
+}
+
 TEST_F(RuleDialogCommand, WithoutATerminalTheDialogIsTakenAsPrepared) {
   const nlohmann::json dump = Import({});
   ASSERT_EQ(Run.ExitCode, 0) << Run.Out << Run.Err;
@@ -97,6 +106,7 @@ TEST_F(RuleDialogCommand, TestModeShowsNothingAndMakesEveryRule) {
   EXPECT_EQ(RuleNames(dump, "Width").size(), 12u);
   EXPECT_TRUE(dump["messages"].empty());
   EXPECT_EQ(Run.Out.find("ShowDialogWithCaption"), std::string::npos);
+  EXPECT_NE(Run.Out.find("\nDialog:     rule dialog not shown (test mode)\n"), std::string::npos) << Run.Out;
 }
 
 // The 2.70 example guesses component sides: its report lands beside the
@@ -109,7 +119,7 @@ TEST(ComponentReportCommand, ReportBesideTheBoardAndAnInformationBox) {
       {pcb9test::BinPath("pcb9-host"), "import", board, "--json", dir.File("dump.json")});
   ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
   const std::string report = dir.File("old.rpt");
-  EXPECT_NE(run.Out.find("Report written: " + report), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("Report:     " + report), std::string::npos) << run.Out;
   const nlohmann::json dump =
       nlohmann::json::parse(pcb9test::ReadFileBytes(dir.File("dump.json")), nullptr, false);
   ASSERT_EQ(dump["reports"].size(), 1u);

@@ -12,11 +12,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TokenAsm.h"
@@ -156,7 +159,7 @@ std::string TerminalCommand::Board_;
 struct TKeyCase {
   const char* Name;
   const char* Keys;
-  const char* Answer;  // typed at the question; null: no question is expected
+  const char* Answer;  // the key typed at the question; null: no question is expected
   int ExitCode;
   bool Result;
   bool AllTracks;
@@ -173,9 +176,9 @@ TEST_P(TerminalKeys, DuringTheImportAskToConfirmTheAbortOnTheTerminal) {
   ASSERT_TRUE(host.WaitFor("/" + std::to_string(kTracks))) << host.Seen();
   host.Type(c.Keys);
   if (c.Answer) {
-    ASSERT_TRUE(host.WaitFor("Confirm: Confirm Abort Process\r\n")) << host.Seen();
-    ASSERT_TRUE(host.WaitFor("Yes or No (y/n): ")) << host.Seen();
-    host.Type(std::string(c.Answer) + "\n");
+    // Under the progress line's caption; one key answers, without Enter.
+    ASSERT_TRUE(host.WaitFor("\r\nAbort the import? [y/N] ")) << host.Seen();
+    host.Type(c.Answer);
   }
   host.Finish();
   EXPECT_EQ(host.ExitCode(), c.ExitCode) << host.Seen();
@@ -193,7 +196,7 @@ TEST_P(TerminalKeys, DuringTheImportAskToConfirmTheAbortOnTheTerminal) {
   if (c.Answer) {
     const nlohmann::json question = {{"caption", "Confirm"}, {"text", "Confirm Abort Process"},
                                      {"icon", "none"},       {"buttons", "yesno"},
-                                     {"answer", c.Answer[0] == 'y' ? "yes" : "no"},
+                                     {"answer", std::tolower(c.Answer[0]) == 'y' ? "yes" : "no"},
                                      {"owner", "desktop"}};
     EXPECT_EQ(dump["messages"], nlohmann::json::array({question}));
   } else {
@@ -207,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, TerminalKeys,
     ::testing::Values(TKeyCase{"EscThenYes", "\x1b", "y", 1, false, false},
                       TKeyCase{"EscThenNo", "\x1b", "n", 0, true, true},
-                      TKeyCase{"CtrlCThenYes", "\x03", "yes", 1, false, false},
+                      TKeyCase{"EscThenEscIsNo", "\x1b", "\x1b", 0, true, true},
+                      TKeyCase{"CtrlCThenCapitalYes", "\x03", "Y", 1, false, false},
                       // A cursor key sends Esc [ A: no question.
                       TKeyCase{"CursorKeyIsNoEsc", "\x1b[A", nullptr, 0, true, true}),
     [](const ::testing::TestParamInfo<TKeyCase>& info) { return info.param.Name; });
@@ -221,7 +225,7 @@ TEST_F(TerminalCommand, WithAScriptedAnswerTheKeysAreNotWatched) {
   host.Type("\x1b");
   host.Finish();
   EXPECT_EQ(host.ExitCode(), 0) << host.Seen();
-  EXPECT_EQ(host.Seen().find("Yes or No"), std::string::npos) << host.Seen();
+  EXPECT_EQ(host.Seen().find("[y/N]"), std::string::npos) << host.Seen();
   EXPECT_EQ(Dump()["messages"], nlohmann::json::array());
   EXPECT_TRUE(host.TerminalRestored());
 }
@@ -253,7 +257,17 @@ TEST_F(TerminalCommand, RuleDialogIsAnsweredOnTheTerminalWhileKeysAreWatched) {
   const std::string board = TwelveNetBoard(Out);
   TPtyHost host({"import", board, "--json", Json});
   ASSERT_TRUE(host.Started());
-  ASSERT_TRUE(host.WaitFor("  1 [x] Create 12 routing track width rules")) << host.Seen();
+  // The form's caption, its explanation and the boxes under their groups'
+  // captions, a disabled box marked so.
+  for (const char* text :
+       {"\r\nDesign Rule Translation \r\nDuring the conversion process ", "rules manually.\r\nRouting rules\r\n  1 [x] Create 12 routing track width rules\r\n",
+        "\r\nManufacturing rules\r\n  5 [-] Create 0 solder mask expansion rules (disabled)\r\n",
+        "Enter OK: "})
+    ASSERT_TRUE(host.WaitFor(text)) << text << '\n' << host.Seen();
+  // Help says what it sent; the form stays.
+  host.Type("h\n");
+  ASSERT_TRUE(host.WaitFor("\r\nHelp: Client:RunHelpTopic FileName = PCBUSR.HLP | Topic = IntroducingDesignRules\r\n"))
+      << host.Seen();
   ASSERT_TRUE(host.WaitFor("Enter OK: ")) << host.Seen();
   host.Type("1\n");
   ASSERT_TRUE(host.WaitFor("  1 [ ] Create 12 routing track width rules")) << host.Seen();
@@ -267,6 +281,29 @@ TEST_F(TerminalCommand, RuleDialogIsAnsweredOnTheTerminalWhileKeysAreWatched) {
   EXPECT_EQ(dump["dialog"]["checkboxes"][0]["name"], "RoutingTrackWidthCheckbox");
   EXPECT_EQ(dump["dialog"]["checkboxes"][0]["checked"], false);
   EXPECT_NE(host.Seen().find("\r\nFile:       " + board), std::string::npos) << host.Seen();
+}
+
+// Ctrl-C while the dump is written: the program stops with 130 and leaves
+// neither the dump nor its temporary file.
+TEST_F(TerminalCommand, CtrlCWhileTheDumpIsWrittenLeavesNoFile) {
+  TPtyHost host({"import", Board_, "--json", Json, "--answer", "no"});
+  ASSERT_TRUE(host.Started());
+  const auto writing = [this] {
+    for (const auto& entry : std::filesystem::directory_iterator(Out.Path()))
+      if (entry.path().extension() == ".tmp") return true;
+    return false;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
+  while (!writing() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  ASSERT_TRUE(writing()) << host.Seen();
+  host.Type("\x03");
+  host.Finish();
+  EXPECT_EQ(host.ExitCode(), 130) << host.Seen();
+  EXPECT_NE(host.Seen().find("pcb9-host: interrupted; " + Json + " was not written"), std::string::npos)
+      << host.Seen();
+  EXPECT_FALSE(std::filesystem::exists(Json));
+  EXPECT_FALSE(writing());
 }
 
 // Answers typed before the dialog shows (while the import's keys are

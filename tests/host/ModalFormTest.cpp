@@ -114,7 +114,7 @@ TEST_F(FormFixture, TerminalTogglesBoxesPressesHelpAndOkOnEnter) {
   EXPECT_NE(out.find("Design Rule Translation \n"), std::string::npos) << out;
   EXPECT_NE(out.find("  1 [x] Create 12 routing track width rules\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  1 [ ] Create 12 routing track width rules\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("  2 [x] Create 0 routing via size rules (disabled)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  2 [-] Create 0 routing via size rules (disabled)\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Box 2 is disabled."), std::string::npos) << out;
   EXPECT_NE(out.find("Type a box number from 1 to 3"), std::string::npos) << out;
   EXPECT_EQ(Dump()["dialog"]["checkboxes"][0]["checked"], false);

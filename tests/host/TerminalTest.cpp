@@ -71,7 +71,7 @@ struct TAnswerCase {
 
 class YesNoOnTerminal : public ::testing::TestWithParam<TAnswerCase> {};
 
-TEST_P(YesNoOnTerminal, AsksUntilYesOrNoAndTakesTheEndAsNo) {
+TEST_P(YesNoOnTerminal, AsksUntilYesOrNoAndTakesEnterAndTheEndAsNo) {
   const TAnswerCase& c = GetParam();
   std::string typed = c.Typed;
   std::FILE* in = fmemopen(typed.data(), typed.size(), "r");
@@ -86,9 +86,10 @@ TEST_P(YesNoOnTerminal, AsksUntilYesOrNoAndTakesTheEndAsNo) {
   const std::string shown(text, size);
   std::free(text);
   EXPECT_EQ(yes, c.Yes) << shown;
-  EXPECT_EQ(shown.rfind("Confirm: Confirm Abort Process\n", 0), 0u) << shown;
+  // The abort question is asked as what it means, without its caption.
+  EXPECT_EQ(shown.rfind("Abort the import? [y/N] ", 0), 0u) << shown;
   size_t asked = 0;
-  for (size_t at = 0; (at = shown.find("Yes or No (y/n): ", at)) != std::string::npos; ++at) ++asked;
+  for (size_t at = 0; (at = shown.find("Abort the import? [y/N] ", at)) != std::string::npos; ++at) ++asked;
   EXPECT_EQ(asked, c.Asked) << shown;
 }
 
@@ -106,13 +107,14 @@ TEST(YesNoQuestion, PrintsTheMessageLineByLine) {
   std::fclose(out);
   const std::string shown(text, size);
   std::free(text);
-  EXPECT_EQ(shown, "Ask?]0;title?: first\n  second?[2J\n  third\nYes or No (y/n): ");
+  EXPECT_EQ(shown, "Ask?]0;title?: first\n  second?[2J\n  third\nYes or No? [y/N] ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, YesNoOnTerminal,
                          ::testing::Values(TAnswerCase{"y\n", true, 1}, TAnswerCase{" YES \n", true, 1},
                                            TAnswerCase{"n\n", false, 1},
-                                           TAnswerCase{"maybe\n\nyes\n", true, 3},
+                                           TAnswerCase{"maybe\nyes\n", true, 2},
+                                           TAnswerCase{"maybe\n\nyes\n", false, 2},
                                            TAnswerCase{"maybe\n", false, 2},
                                            TAnswerCase{"", false, 1}));
 

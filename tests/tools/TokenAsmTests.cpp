@@ -254,9 +254,9 @@ TEST(AsmCommand, FailsClearly) {
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Err.find("cannot open"), std::string::npos) << run.Err;
 
-  run = pcb9test::RunProgram({asmPath, "asm", bad});
+  run = pcb9test::RunProgram({asmPath, "asm"});
   EXPECT_EQ(run.ExitCode, 2);
-  EXPECT_NE(run.Err.find("usage:"), std::string::npos);
+  EXPECT_EQ(run.Err.rfind("pcb9-asm: asm needs the input file\nusage:", 0), 0u) << run.Err;
 }
 
 // An output that is the input, by any spelling, a hard link or a link to

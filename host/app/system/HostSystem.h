@@ -65,6 +65,21 @@ void WatchKeys(bool on);
 void PauseKeys(bool paused);
 // True once for each Esc or Ctrl-C pressed since the last call.
 bool TakeAbortKey();
+// Whether a question can be answered by one key: standard input is the
+// terminal whose keys are watched.
+bool ReadsKeys();
+// One key from that terminal, read at once without Enter or echo: a lone
+// Esc as 0x1B (a cursor key's sequence is skipped), Ctrl-C as 0x03; -1 at
+// the end of the input. The terminal's settings come back afterwards.
+int ReadKey();
+// Ctrl-C at a question: the terminal's settings come back and the program
+// ends as the interrupt ends it.
+[[noreturn]] void EndByInterrupt();
+
+// Ctrl-C after the import, while the summary is printed and the outputs are
+// written: while caught, it cancels the outputs (OutputFile.h), the one being
+// written leaves nothing under its name and the program ends with 130.
+void CatchOutputInterrupt(bool on);
 
 }  // namespace hostsystem
 }  // namespace pcb9host

@@ -17,6 +17,7 @@
 
 #include "HostSession.h"
 #include "HostSystem.h"
+#include "OutputFile.h"
 #include "Module.h"
 #include "WindowSnapshotWin.h"
 #include "platform/Platform.h"
@@ -398,5 +399,29 @@ void PauseKeys(bool paused) {
 }
 
 bool TakeAbortKey() { return false; }
+
+// Questions read whole lines on Windows.
+bool ReadsKeys() { return false; }
+
+int ReadKey() { return -1; }
+
+void EndByInterrupt() { std::_Exit(130); }
+
+namespace {
+
+BOOL WINAPI OnOutputInterrupt(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  CancelOutputs();
+  return TRUE;
+}
+
+}  // namespace
+
+void CatchOutputInterrupt(bool on) {
+  static bool caught = false;
+  if (on == caught) return;
+  caught = on;
+  SetConsoleCtrlHandler(&OnOutputInterrupt, on ? TRUE : FALSE);
+}
 
 }  // namespace pcb9host::hostsystem

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <random>
@@ -14,6 +15,11 @@ namespace {
 namespace os = outputsystem;
 
 constexpr int kTemporaryNameTries = 100;
+constexpr const char* kCancelled = "interrupted";
+
+// Lock-free, so a signal handler may set it.
+std::atomic<bool> Cancelled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // ".pcb9-<16 hex digits>.tmp" beside the output: short, so that an output
 // whose own name is as long as names get still has one.
@@ -135,8 +141,13 @@ bool TOutputFile::Open() {
 
 std::ostream& TOutputFile::Stream() { return *Stream_; }
 
+void CancelOutputs() noexcept { Cancelled.store(true); }
+
+bool OutputsCancelled() noexcept { return Cancelled.load(); }
+
 bool TOutputFile::Write(const void* data, size_t size) {
   if (Handle_ == -1) return Fail("the file is not open");
+  if (OutputsCancelled()) return Fail(kCancelled);
   std::string reason;
   if (os::WriteAll(Handle_, static_cast<const char*>(data), size, reason)) return true;
   return Fail(reason);
@@ -148,7 +159,7 @@ bool TOutputFile::Commit() {
     Discard();
     return false;  // Write said why
   }
-  std::string reason = os::PlaceProblem(Path_);
+  std::string reason = OutputsCancelled() ? kCancelled : os::PlaceProblem(Path_);
   if (reason.empty()) {
     os::KeepPermissions(Handle_, Path_);
     const bool closed = os::Close(Handle_, reason);

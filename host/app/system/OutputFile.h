@@ -82,6 +82,13 @@ class TOutputFile {
   std::string Reason_;
 };
 
+// Cancels every output being written or yet to be written in this process
+// (Ctrl-C): its next write and its commit fail with the reason
+// "interrupted", and it leaves nothing under its name. Safe in a signal
+// handler and from another thread.
+void CancelOutputs() noexcept;
+bool OutputsCancelled() noexcept;
+
 // Writes the whole text to `path` through a TOutputFile; false with
 // `error` set ("cannot write PATH: REASON").
 bool WriteOutputFile(const std::string& path, std::string_view text, std::string& error);

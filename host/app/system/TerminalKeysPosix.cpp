@@ -5,15 +5,18 @@
 // its own settings back: the end of the watch, exit(), and a signal that
 // ends or stops the program.
 #include <cctype>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 
 #include "HostSystem.h"
+#include "OutputFile.h"
 #include "Terminal.h"
 
 namespace pcb9host::hostsystem {
@@ -143,6 +146,26 @@ void StopRaw(TWatch& w) {
   w.Terminal = false;
 }
 
+// How long the rest of a cursor key's sequence may take to follow its Esc.
+constexpr int kSequenceMs = 30;
+
+// The next byte typed; -1 at the end. With `waitMs` at or above 0, -1 too
+// when nothing comes within that time.
+int NextByte(int waitMs) {
+  if (waitMs >= 0) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) return -1;
+  }
+  for (;;) {
+    unsigned char c = 0;
+    const ssize_t n = read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    return n == 1 ? c : -1;
+  }
+}
+
+void OnOutputInterrupt(int) { CancelOutputs(); }
+
 }  // namespace
 
 int TerminalColumns(std::FILE* stream) {
@@ -189,6 +212,51 @@ bool TakeAbortKey() {
   for (ssize_t n; (n = read(STDIN_FILENO, bytes, sizeof bytes)) > 0;)
     pressed = SortKeys(bytes, n) || pressed;
   return pressed;
+}
+
+bool ReadsKeys() {
+  TWatch& w = Watch();
+  return w.On && w.Terminal;
+}
+
+// Keys without Enter, echo or the terminal's own signals: Ctrl-C arrives as
+// a key and the caller decides.
+int ReadKey() {
+  termios keys = Saved;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) == 0) RawApplied = 1;
+  int key = NextByte(-1);
+  while (key == kEsc) {
+    const int next = NextByte(kSequenceMs);
+    if (next != '[' && next != 'O') break;  // a lone Esc
+    for (int c = NextByte(kSequenceMs); c >= 0 && !std::isalpha(c) && c != '~';) c = NextByte(kSequenceMs);
+    key = NextByte(-1);
+  }
+  RestoreTerminal();
+  return key;
+}
+
+void EndByInterrupt() {
+  RestoreTerminal();
+  struct sigaction action{};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  raise(SIGINT);
+  std::_Exit(130);  // SIGINT blocked: end as it would
+}
+
+void CatchOutputInterrupt(bool on) {
+  static struct sigaction old {};
+  static bool caught = false;
+  if (on == caught) return;
+  caught = on;
+  if (on)
+    Install(SIGINT, &OnOutputInterrupt, 0, &old);
+  else
+    sigaction(SIGINT, &old, nullptr);
 }
 
 }  // namespace pcb9host::hostsystem
