@@ -157,6 +157,7 @@ kicad_row() {
     kw=$(smaller "$wall" "$kw")
     kc=$(smaller "$cpu" "$kc")
   done
+  rm -f "$board.kicad_pcb"
   kw=$(minus "$kw" "$PY_WALL")
   kc=$(minus "$kc" "$PY_CPU")
   KICAD_ROWS+=("| $mix | $level | $size | ${BEST_WALL[$key]} | $kw | $(ratio "$kw" "${BEST_WALL[$key]}") | ${BEST_CPU[$key]} | $kc | $(ratio "$kc" "${BEST_CPU[$key]}") |")
