@@ -58,8 +58,10 @@ echo "== Static checks of the Windows plug-in DLLs"
 for row in "${builds[@]}"; do
   read -r arch dir <<<"$row"
   # The 32-bit host may use all 4 GB a 64-bit Windows gives a 32-bit process.
+  # (The headers are read whole first: grep -q leaving a pipe early would
+  # fail objdump, and so the pipeline.)
   if "$PCB9_ROOT/scripts/win32-check.sh" "$dir/bin/pcb9import.dll" "$arch" &&
-     { [ "$arch" != i686 ] || i686-w64-mingw32-objdump -p "$dir/bin/pcb9-host.exe" | grep -q "large address aware" ||
+     { [ "$arch" != i686 ] || grep -q "large address aware" <<<"$(i686-w64-mingw32-objdump -p "$dir/bin/pcb9-host.exe")" ||
        { echo "FAIL: $dir/bin/pcb9-host.exe is not large-address-aware" >&2; false; }; }; then
     summary+=("$arch static checks: passed")
   else

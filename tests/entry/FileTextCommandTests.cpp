@@ -59,6 +59,7 @@ TEST_F(FileTextCommand, Utf8FileNameReachesEveryOutputUnchanged) {
   ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
 
   const nlohmann::json dump = nlohmann::json::parse(ReadFileBytes(json));
+  EXPECT_EQ(dump["file"], board);
   EXPECT_EQ(dump["objects"][0]["BoardInfo"]["2"], board);
   EXPECT_EQ(dump["progress"]["caption"], "Loading " + board + " (Binary 2.7)");
   ASSERT_EQ(dump["reports"].size(), 1u);

@@ -132,7 +132,8 @@ TEST(HostStart, ThePlugInAllocatesThroughTheHostsAllocator) {
     const std::string line = run.Err.substr(at, run.Err.find('\n', at) - at);
     if (line.find("`_Znwm'") == std::string::npos) continue;
     newBound = true;
-    EXPECT_NE(line.find("libmimalloc.so"), std::string::npos) << line;
+    // pcb9-host's own operator new (from mimalloc, throwing when memory runs out).
+    EXPECT_NE(line.find("pcb9-host"), std::string::npos) << line;
   }
   EXPECT_TRUE(newBound) << "no binding of the plug-in's operator new seen";
 }

@@ -9,6 +9,9 @@
 
 #if defined(PCB9_MIMALLOC)
 #include <mimalloc.h>
+
+#include <cstddef>
+#include <new>
 #endif
 
 namespace pcb9host::hostsystem {
@@ -22,3 +25,27 @@ void UseLargePages() {
 }
 
 }  // namespace pcb9host::hostsystem
+
+#if defined(PCB9_MIMALLOC)
+// The throwing operator new of the whole process (the program exports it,
+// so the PCB module and the plug-in bind theirs here too), from mimalloc.
+// mimalloc's own, built as C, aborts the process when memory runs out; this
+// one throws std::bad_alloc as the standard's does, so an import that runs
+// out of memory ends with its message and result false instead of a crash.
+// The other forms (nothrow, and every delete) stay mimalloc's.
+namespace {
+void* Allocated(void* block) {
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocated(mi_malloc(size)); }
+void* operator new[](std::size_t size) { return Allocated(mi_malloc(size)); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  return Allocated(mi_malloc_aligned(size, static_cast<std::size_t>(align)));
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return Allocated(mi_malloc_aligned(size, static_cast<std::size_t>(align)));
+}
+#endif
