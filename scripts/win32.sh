@@ -10,8 +10,10 @@
 # own width on a virtual display against the native build
 # (tests/wine/run.sh), which it builds in build/ when that is missing, and
 # the 32-bit test programs run (scripts/win32-unit.sh, where present).
-# Where this machine cannot run 32-bit code, the summary says so and counts
-# the 32-bit checks that did not run; the script then fails, unless
+# Where this machine's kernel cannot run 32-bit code, the summary says so in
+# its last line and the 32-bit build is checked statically only; the script
+# then fails only with PCB9_WIN32_REQUIRE_32BIT=1 (for a machine that must
+# run them). A missing 32-bit Wine always fails, unless
 # PCB9_WIN32_WITHOUT_32BIT=1 accepts that.
 # The Wine prefixes live in build-win32/wine-prefix and build-win64/wine-prefix
 # for the run and are removed afterwards (about 700 MB each);
@@ -78,10 +80,12 @@ wine64=/usr/lib/wine/wine64
 [ -x "$wine64" ] || wine64="$(command -v wine64 || true)"
 [ -n "$wine64" ] || { echo "64-bit Wine not found" >&2; exit 1; }
 why_no_32bit=""
+kernel_refuses_32bit=0
 if [ ! -x "$wine32" ]; then
   why_no_32bit="no 32-bit Wine ($wine32; Debian's wine32:i386)"
 elif ! version="$("$wine32" --version 2>&1)"; then
   why_no_32bit="this machine cannot run 32-bit programs ($wine32: $version)"
+  case "$version" in *"Exec format error"*) kernel_refuses_32bit=1 ;; esac
 fi
 
 # wine_suite BUILD LOADER DISPLAY [WINEARCH]: the Wine suite of one build,
@@ -139,8 +143,12 @@ if [ -z "$why_no_32bit" ]; then
   fi
   summary+=("32-bit checks that ran: $ran_32bit (all of them)")
 else
-  summary+=("32-bit checks that ran: none: $why_no_32bit")
-  [ "${PCB9_WIN32_WITHOUT_32BIT:-0}" = 1 ] || status=1
+  summary+=("32-bit checks that ran: none: $why_no_32bit; the i686 build was checked statically only")
+  if [ "$kernel_refuses_32bit" = 1 ]; then
+    [ "${PCB9_WIN32_REQUIRE_32BIT:-0}" = 1 ] && status=1
+  else
+    [ "${PCB9_WIN32_WITHOUT_32BIT:-0}" = 1 ] || status=1
+  fi
 fi
 
 echo "== Windows builds: summary"
