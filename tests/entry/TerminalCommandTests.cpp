@@ -284,26 +284,35 @@ TEST_F(TerminalCommand, RuleDialogIsAnsweredOnTheTerminalWhileKeysAreWatched) {
 }
 
 // Ctrl-C while the dump is written: the program stops with 130 and leaves
-// neither the dump nor its temporary file.
+// neither the dump nor its temporary file. A busy machine may deliver the
+// key only once the dump is complete and in its place: then the run stops
+// all the same, the dump is whole, and the test tries again.
 TEST_F(TerminalCommand, CtrlCWhileTheDumpIsWrittenLeavesNoFile) {
-  TPtyHost host({"import", Board_, "--json", Json, "--answer", "no"});
-  ASSERT_TRUE(host.Started());
   const auto writing = [this] {
     for (const auto& entry : std::filesystem::directory_iterator(Out.Path()))
       if (entry.path().extension() == ".tmp") return true;
     return false;
   };
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
-  while (!writing() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  ASSERT_TRUE(writing()) << host.Seen();
-  host.Type("\x03");
-  host.Finish();
-  EXPECT_EQ(host.ExitCode(), 130) << host.Seen();
-  EXPECT_NE(host.Seen().find("pcb9-host: interrupted; " + Json + " was not written"), std::string::npos)
-      << host.Seen();
-  EXPECT_FALSE(std::filesystem::exists(Json));
-  EXPECT_FALSE(writing());
+  bool stoppedWriting = false;
+  for (int attempt = 0; attempt < 3 && !stoppedWriting; ++attempt) {
+    std::filesystem::remove(Json);
+    TPtyHost host({"import", Board_, "--json", Json, "--answer", "no"});
+    ASSERT_TRUE(host.Started());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
+    while (!writing() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_TRUE(writing()) << host.Seen();
+    host.Type("\x03");
+    host.Finish();
+    EXPECT_EQ(host.ExitCode(), 130) << host.Seen();
+    EXPECT_FALSE(writing());
+    stoppedWriting = host.Seen().find("pcb9-host: interrupted; " + Json + " was not written") != std::string::npos;
+    if (stoppedWriting)
+      EXPECT_FALSE(std::filesystem::exists(Json));
+    else  // too late for the dump: it is whole
+      EXPECT_TRUE(Dump().is_object()) << host.Seen();
+  }
+  EXPECT_TRUE(stoppedWriting);
 }
 
 // Answers typed before the dialog shows (while the import's keys are
