@@ -16,8 +16,9 @@ PCB9_FUZZ_PACKAGES=(clang libclang-rt-dev libexpat1-dev)
 # fonts, a virtual display, and Python for the dialog picture's check.
 PCB9_WIN32_PACKAGES=(mingw-w64 wine64 wine32:i386 fonts-wine xvfb xauth python3)
 # The tests' own tools: KiCad, whose Python module (pcbnew, for Debian's
-# /usr/bin/python3) loads the boards that --kicad writes.
-PCB9_TEST_PACKAGES=(kicad)
+# /usr/bin/python3) loads the boards that --kicad writes; gerbv, which reads
+# and renders the files --fab writes, and numpy and PIL to compare them.
+PCB9_TEST_PACKAGES=(kicad gerbv python3-numpy python3-pil)
 
 # pcb9_install_packages [MORE PACKAGES...]: the build's packages and any named.
 pcb9_install_packages() {

@@ -22,6 +22,7 @@ struct TImportOutcome {
   uint32_t Board = 0;
   std::optional<nlohmann::json> Kicad;  // the KiCad export's report, when one was written
   std::string KicadText;                // the same report as the summary prints it
+  std::string FabText;                  // what --fab wrote, as the summary says it
 };
 
 // The 8-bit text read as Latin-1, one character per byte, in UTF-8.

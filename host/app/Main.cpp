@@ -108,10 +108,10 @@ void AddImportOptions(CLI::App& import, TImportOptions& o, std::string& answer,
   for (size_t i = 0; i < o.Outputs.size(); ++i) {
     const pcb9host::TOutputWriter& w = pcb9host::OutputWriters()[i];
     outputs.push_back(import.add_option(std::string(w.Option), o.Outputs[i].Path,
-                                        "write the " + std::string(w.Name) + " to OUT" +
+                                        "write the " + std::string(w.Name) + (w.WriteFolder ? " into DIR" : " to OUT") +
                                             (w.InEveryBatch ? "" : " (in a batch: to D/NAME" +
                                                                        std::string(w.Extension) + ")"))
-                          ->option_text("OUT")
+                          ->option_text(w.WriteFolder ? "DIR" : "OUT")
                           ->expected(0, 1));
   }
   import.add_option("--answer", answer, "answer every Yes/No question (default: ask on the terminal, or no)")

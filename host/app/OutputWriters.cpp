@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "FabFolder.h"
 #include "ImportCommand.h"
 #include "KicadWriter.h"
 #include "OutputFile.h"
@@ -34,11 +35,17 @@ bool WriteJsonDump(std::ostream& out, const std::string&, TImportOutcome& outcom
   return true;
 }
 
+// What a board house and an assembly house take; the summary says what.
+bool WriteFab(const std::string& path, TImportOutcome& outcome, std::string& error) {
+  return fab::WriteFabFolder(path, outcome.FabText, error);
+}
+
 // Written in this order: the dump comes last so that it holds what the
 // other writers reported.
 constexpr TOutputWriter kWriters[] = {
     {"--svg", "SVG", ".svg", false, &WriteSvg},
     {"--kicad", "KiCad", ".kicad_pcb", false, &WriteKicad},
+    {"--fab", "Fab files", "-fab", false, nullptr, &WriteFab},
     {"--json", "JSON", ".json", true, &WriteJsonDump},
 };
 
@@ -53,13 +60,22 @@ bool WriteOutput(const TOutputWriter& writer, const std::string& path, TImportOu
 
 bool WriteOutput(const TOutputWriter& writer, const std::string& path, TImportOutcome& outcome,
                  std::string& reason) {
-  hostsystem::TOutputFile file(path);
   // Every kind says the same words: "cannot write PATH: REASON".
   auto fail = [&](const std::string& why) {
     reason = why;
     if (!hostsystem::OutputsCancelled()) Complain("cannot write " + path + ": " + why);
     return false;
   };
+  if (writer.WriteFolder) {
+    std::string error;
+    try {
+      if (writer.WriteFolder(path, outcome, error)) return true;
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    return fail("the " + std::string(writer.Name) + " could not be made: " + error);
+  }
+  hostsystem::TOutputFile file(path);
   if (!file.Open()) return fail(file.Reason());
   std::string error;
   bool made = false;

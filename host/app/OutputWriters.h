@@ -1,7 +1,7 @@
 #pragma once
 // The files pcb9-host writes after an import, one row per kind: its option
 // (`--json OUT` for a single file; in a batch the file D/NAME plus the
-// extension), the name the summary gives it and the function that makes its
+// extension; `--fab DIR` a folder of files, D/NAME-fab/), the name the summary gives it and the function that makes its
 // text. Every output is written through a TOutputFile (OutputFile.h): into
 // a temporary file beside its place, renamed there when complete, never
 // through a link or over anything but a regular file.
@@ -23,6 +23,9 @@ struct TOutputWriter {
   // set when the text cannot be made.
   bool (*Write)(std::ostream& out, const std::string& path, TImportOutcome& outcome,
                 std::string& error);
+  // For an output that is a folder of files (Write is then null): makes the
+  // folder `path` and its files; false with `error` set.
+  bool (*WriteFolder)(const std::string& path, TImportOutcome& outcome, std::string& error) = nullptr;
 };
 
 std::span<const TOutputWriter> OutputWriters();

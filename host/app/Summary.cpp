@@ -131,8 +131,9 @@ std::string DialogText(const TFormRecord& dialog) {
 // An output's summary line: where it went, or why not.
 std::string OutputText(const TFileRun& run, const std::vector<std::string>& paths, size_t i) {
   const TOutputWriter& w = OutputWriters()[i];
-  if (paths[i].empty()) return "not written (use " + std::string(w.Option) + " OUT)";
-  if (run.Written[i]) return UserTerminalText(paths[i]);
+  if (paths[i].empty()) return "not written (use " + std::string(w.Option) + (w.WriteFolder ? " DIR)" : " OUT)");
+  // A folder of files says what it holds.
+  if (run.Written[i]) return UserTerminalText(paths[i]) + (w.WriteFolder ? " (" + run.Outcome.FabText + ")" : "");
   return "not written (" + UserTerminalText(run.WriteErrors[i]) + ")";
 }
 

@@ -14,28 +14,6 @@ namespace {
 constexpr int64_t kFullStack = 2;
 constexpr uint8_t kFirstMidLayer = 2;
 
-enum class TShape : uint8_t { None, Round, Rectangle, Octagon, RoundedRectangle };
-
-struct TShapeRow {
-  int64_t Code;
-  TShape Shape;
-};
-
-// The pad shape codes; any other code is drawn as a rectangle.
-constexpr TShapeRow kShapes[] = {
-    {0, TShape::None},
-    {1, TShape::Round},
-    {2, TShape::Rectangle},
-    {3, TShape::Octagon},
-    {9, TShape::RoundedRectangle},
-};
-
-TShape ShapeOfCode(int64_t code) {
-  for (const TShapeRow& row : kShapes)
-    if (row.Code == code) return row.Shape;
-  return TShape::Rectangle;
-}
-
 // Cut of a regular octagon's corner along each side, as a part of its
 // width: (w - w / (1 + sqrt 2)) / 2.
 const double kOctagonCut = 1.0 - 1.0 / std::numbers::sqrt2;
@@ -119,7 +97,7 @@ TPadLayer PadOnLayer(const morvik::TObject& pad, uint8_t layerId) {
     layer.Shape = pad.Int(group + "Shape");
     // The mid layers share the percentage kept on the first of them.
     const uint8_t shared = layerId == kTopLayer || layerId == kBottomLayer ? layerId : kFirstMidLayer;
-    if (ShapeOfCode(layer.Shape) == TShape::RoundedRectangle)
+    if (PadShapeOfCode(layer.Shape) == TShape::RoundedRectangle)
       layer.CornerPercent = morvik::LayerArrayValues(pad, morvik::kLayerCornerPercent)[shared];
     return layer;
   }
@@ -132,7 +110,7 @@ TPadLayer PadOnLayer(const morvik::TObject& pad, uint8_t layerId) {
 
 void AppendPadShape(std::string& out, const TPadLayer& pad, double x, double y, double rotation) {
   const double w = static_cast<double>(pad.XSize), h = static_cast<double>(pad.YSize);
-  const TShape shape = ShapeOfCode(pad.Shape);
+  const TShape shape = PadShapeOfCode(pad.Shape);
   if (shape == TShape::None || w <= 0 || h <= 0) return;
   const double half = std::min(w, h) / 2;
   switch (shape) {
@@ -153,6 +131,23 @@ void AppendPadShape(std::string& out, const TPadLayer& pad, double x, double y, 
     }
     default: return AppendRect(out, x, y, w, h, 0, rotation);
   }
+}
+
+TShape PadShapeOfCode(int64_t code) {
+  struct TShapeRow {
+    int64_t Code;
+    TShape Shape;
+  };
+  static constexpr TShapeRow kShapes[] = {
+      {0, TShape::None},
+      {1, TShape::Round},
+      {2, TShape::Rectangle},
+      {3, TShape::Octagon},
+      {9, TShape::RoundedRectangle},
+  };
+  for (const TShapeRow& row : kShapes)
+    if (row.Code == code) return row.Shape;
+  return TShape::Rectangle;
 }
 
 bool IsWholeCircle(double start, double end) { return std::fmod(end - start, 360.0) == 0; }

@@ -9,6 +9,11 @@
 
 namespace pcb9host::svg {
 
+// The pad shapes of the document's shape codes (0 none, 1 round, 2
+// rectangle, 3 octagon, 9 rounded rectangle); any other code is a rectangle.
+enum class TShape : uint8_t { None, Round, Rectangle, Octagon, RoundedRectangle };
+TShape PadShapeOfCode(int64_t code);
+
 // A pad's copper on one layer.
 struct TPadLayer {
   int64_t XSize = 0, YSize = 0, Shape = 0, CornerPercent = 0;
