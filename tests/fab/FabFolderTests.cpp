@@ -155,6 +155,29 @@ TEST_P(FabFolder, GerbvReadsEveryFileAsOtherRenderingsDrawIt) {
   EXPECT_EQ(check.ExitCode, 0) << check.Out << check.Err;
 }
 
+// In a batch each board's files go to D/NAME-fab/, and a folder that
+// cannot be made fails that output alone, saying so.
+TEST(FabBatch, EachBoardGetsItsOwnFolder) {
+  TTempDir dir;
+  const std::string out = dir.File("out");
+  const TChildOutcome batch = RunProgram({BinPath("pcb9-host"), "import", kExamples + "board.PCB",
+                                          kExamples + "legacy-v110.PCB", "--test-mode", "--out-dir", out, "--fab"});
+  ASSERT_EQ(batch.ExitCode, 0) << batch.Out << batch.Err;
+  for (const char* name : {"board", "legacy-v110"}) {
+    const std::string folder = out + "/" + name + "-fab/";
+    EXPECT_NE(ReadFileBytes(folder + "copper-l1-top.gbr").find("%TF.FileFunction,Copper,L1,Top"), std::string::npos)
+        << name;
+    EXPECT_EQ(ReadFileBytes(folder + "bom.csv").rfind("Quantity,Designators,Comment,Pattern\r\n", 0), 0u) << name;
+  }
+  const std::string file = dir.Write("taken", "a file, not a folder");
+  const TChildOutcome single = RunProgram({BinPath("pcb9-host"), "import", kExamples + "board.PCB", "--test-mode",
+                                           "--fab", file});
+  EXPECT_EQ(single.ExitCode, 2) << single.Out;
+  EXPECT_NE(single.Err.find("cannot make the Fab files"), std::string::npos) << single.Err;
+  EXPECT_NE(single.Out.find("Fab files:  not written"), std::string::npos) << single.Out;
+  EXPECT_EQ(ReadFileBytes(file), "a file, not a folder");
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, FabFolder,
                          ::testing::Values("board", "legacy-v110", "level3-v220", "level5-v240", "level8-v270"),
                          [](const auto& info) {

@@ -1,6 +1,7 @@
 #include "JobFile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "Dump.h"
@@ -18,8 +19,10 @@ void WriteJobFile(std::ostream& out, const TFabBoard& board, const std::vector<T
   nlohmann::ordered_json job;
   job["Header"] = {{"GenerationSoftware", {{"Vendor", "pcb9"}, {"Application", "pcb9-host"}, {"Version", "1.0"}}},
                    {"CreationDate", board.CreationDate}};
-  // The board's name is the file it was imported from.
-  const std::string name = settings ? settings->Text("BoardInfo.2") : std::string();
+  // The board's name: the name of the file it was imported from, without
+  // its folders.
+  const std::string name =
+      settings ? std::filesystem::path(settings->Text("BoardInfo.2")).filename().string() : std::string();
   job["GeneralSpecs"] = {
       {"ProjectId", {{"Name", UserTextToUtf8(name)}, {"Revision", "1"}}},
       {"Size",
