@@ -173,7 +173,7 @@ TEST(FabBatch, EachBoardGetsItsOwnFolder) {
   const TChildOutcome single = RunProgram({BinPath("pcb9-host"), "import", kExamples + "board.PCB", "--test-mode",
                                            "--fab", file});
   EXPECT_EQ(single.ExitCode, 2) << single.Out;
-  EXPECT_NE(single.Err.find("cannot make the Fab files"), std::string::npos) << single.Err;
+  EXPECT_NE(single.Err.find("the Fab files could not be made: cannot make the folder"), std::string::npos) << single.Err;
   EXPECT_NE(single.Out.find("Fab files:  not written"), std::string::npos) << single.Out;
   EXPECT_EQ(ReadFileBytes(file), "a file, not a folder");
 }
