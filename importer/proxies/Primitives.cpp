@@ -131,13 +131,21 @@ int32_t TPcbPad::Sync(uint8_t Direction) {
   return 0;
 }
 
+// 332 host calls per pad: the host is bound once for all of them (the
+// Sync before has bound it) and each call goes straight to its function.
 void TPcbPad::FetchLayers() {
+  EnsureBound();
+  const TPcbApiTable& api = PcbApi();
+  using detail::CallOrDefault;
   for (int i = 0; i < kLayerIdCount; ++i) {
     const auto id = static_cast<TLayerId>(i);
-    PcbApi_QueryPadOrViaShapeOnLayer(Handle, id, &LayerShape[i]);
-    PcbApi_QueryPadOrViaSizeOnLayer(Handle, id, &LayerXSize[i], &LayerYSize[i]);
-    PcbApi_QueryPadCornerRadiusOnLayer(Handle, id, &LayerCornerRadius[i]);
-    PcbApi_QueryPadCRPercentageOnLayer(Handle, id, &LayerCornerPercent[i]);
+    CallOrDefault<int32_t>(api.PcbApi_QueryPadOrViaShapeOnLayer, 0, Handle, id, &LayerShape[i]);
+    CallOrDefault<int32_t>(api.PcbApi_QueryPadOrViaSizeOnLayer, 0, Handle, id, &LayerXSize[i],
+                           &LayerYSize[i]);
+    CallOrDefault<int32_t>(api.PcbApi_QueryPadCornerRadiusOnLayer, 0, Handle, id,
+                           &LayerCornerRadius[i]);
+    CallOrDefault<int32_t>(api.PcbApi_QueryPadCRPercentageOnLayer, 0, Handle, id,
+                           &LayerCornerPercent[i]);
     // The mid layers share one percentage: the last of them wins.
     if (id == kTopLayer)
       TopCornerPercent = LayerCornerPercent[i];
