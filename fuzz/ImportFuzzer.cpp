@@ -5,7 +5,8 @@
 // failed run, no call the host refused, the progress finished once, and no
 // run left active. Then the host's writers run on what the import left, in
 // memory, and each output must be well formed: the SVG picture (XML), the
-// KiCad board (balanced, one name per net) and the JSON dump.
+// KiCad board (balanced, one name per net), the viewer page's data block
+// (JSON without a '<', so that no text ends the block) and the JSON dump.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "Document.h"
 #include "Dump.h"
 #include "HostSession.h"
+#include "HtmlWriter.h"
 #include "KicadReport.h"
 #include "KicadWriter.h"
 #include "Module.h"
@@ -74,6 +76,23 @@ void CheckOutput(bool wellFormed, const std::string& why) {
   if (!wellFormed) Fail(why.c_str());
 }
 
+// The viewer page's board data: the text between its data block's start
+// tag and the first "</script" after it, which must be all of the JSON.
+void CheckViewerPage() {
+  std::ostringstream page;
+  pcb9host::WriteBoardHtml(page, BoardPath);
+  const std::string html = std::move(page).str();
+  constexpr std::string_view kStart = "<script type=\"application/json\" id=\"board-data\">";
+  const size_t start = html.find(kStart);
+  if (start == std::string::npos) Fail("HTML: no data block");
+  const size_t end = html.find("</script", start + kStart.size());
+  if (end == std::string::npos) Fail("HTML: the data block does not end");
+  const std::string_view data = std::string_view(html).substr(start + kStart.size(), end - start - kStart.size());
+  if (data.find('<') != std::string_view::npos) Fail("HTML: a '<' in the data block");
+  std::string why;
+  CheckOutput(pcb9fuzz::JsonWellFormed(data, why), "HTML: " + why);
+}
+
 // The writers of pcb9-host in its order (the dump last, holding the KiCad
 // report), each into memory.
 void CheckOutputs(bool recognised, bool result, int32_t board) {
@@ -81,6 +100,7 @@ void CheckOutputs(bool recognised, bool result, int32_t board) {
   CheckOutput(pcb9fuzz::XmlWellFormed(pcb9host::BoardSvg(), why), "SVG: " + why);
   pcb9host::TKicadReport report;
   CheckOutput(pcb9fuzz::KicadWellFormed(pcb9host::KicadBoardText(report), why), "KiCad: " + why);
+  CheckViewerPage();
   pcb9host::TImportOutcome outcome;
   outcome.Recognised = recognised;
   if (recognised) outcome.Result = result;

@@ -17,8 +17,12 @@ PCB9_FUZZ_PACKAGES=(clang libclang-rt-dev libexpat1-dev)
 PCB9_WIN32_PACKAGES=(mingw-w64 wine64 wine32:i386 fonts-wine xvfb xauth python3)
 # The tests' own tools: KiCad, whose Python module (pcbnew, for Debian's
 # /usr/bin/python3) loads the boards that --kicad writes; gerbv, which reads
-# and renders the files --fab writes, and numpy and PIL to compare them.
-PCB9_TEST_PACKAGES=(kicad gerbv python3-numpy python3-pil)
+# and renders the files --fab writes, and numpy and PIL to compare them; the
+# browser that shows the --html page, driven by Node.js (the test installs
+# its npm package itself).
+PCB9_TEST_PACKAGES=(kicad gerbv python3-numpy python3-pil chromium nodejs)
+# A Node.js that brings its own npm has no npm package beside it.
+command -v npm >/dev/null 2>&1 || PCB9_TEST_PACKAGES+=(npm)
 
 # pcb9_install_packages [MORE PACKAGES...]: the build's packages and any named.
 pcb9_install_packages() {

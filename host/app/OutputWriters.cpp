@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "FabFolder.h"
+#include "HtmlWriter.h"
 #include "ImportCommand.h"
 #include "KicadWriter.h"
 #include "OutputFile.h"
@@ -15,6 +16,12 @@ namespace {
 // The picture shows what the import left on the board, whatever its result.
 bool WriteSvg(std::ostream& out, const std::string&, TImportOutcome&, std::string& error) {
   return WriteBoardSvg(out, error);
+}
+
+// The viewer page of what the import left on the board, keyed in the
+// browser by the board file.
+bool WriteHtml(std::ostream& out, const std::string&, TImportOutcome& outcome, std::string& error) {
+  return WriteBoardHtml(out, outcome.File, error);
 }
 
 // The board as KiCad holds it; its conversion report goes into the outcome
@@ -45,6 +52,7 @@ bool WriteFab(const std::string& path, TImportOutcome& outcome, std::string& err
 constexpr TOutputWriter kWriters[] = {
     {"--svg", "SVG", ".svg", false, &WriteSvg},
     {"--kicad", "KiCad", ".kicad_pcb", false, &WriteKicad},
+    {"--html", "HTML", ".html", false, &WriteHtml},
     {"--fab", "Fab files", "-fab", false, nullptr, &WriteFab},
     {"--json", "JSON", ".json", true, &WriteJsonDump},
 };

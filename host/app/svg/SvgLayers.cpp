@@ -81,6 +81,10 @@ uint8_t LayerIdOfCode(int64_t code) {
 
 bool IsCopperLayer(uint8_t id) { return id >= kTopLayer && id <= kBottomLayer; }
 
+bool IsTopSideLayer(uint8_t id) {
+  return id == kTopLayer || id == kTopOverlay || id == kTopPaste || id == kTopSolder;
+}
+
 bool IsBottomSideLayer(uint8_t id) {
   return id == kBottomLayer || id == kBottomOverlay || id == kBottomPaste || id == kBottomSolder;
 }

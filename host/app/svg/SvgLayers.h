@@ -9,7 +9,8 @@ namespace pcb9host::svg {
 
 constexpr unsigned kLayerCount = 83;  // host layer ids 0..82
 constexpr uint8_t kNoLayer = 0, kTopLayer = 1, kBottomLayer = 32, kTopOverlay = 33,
-                  kBottomOverlay = 34, kBottomPaste = 36, kBottomSolder = 38,
+                  kBottomOverlay = 34, kTopPaste = 35, kBottomPaste = 36, kTopSolder = 37,
+                  kBottomSolder = 38,
                   kMultiLayer = 74, kPadHoleLayer = 81, kViaHoleLayer = 82;
 
 // Every host layer id once, in drawing order: the bottom side first, then
@@ -25,6 +26,8 @@ std::string_view LayerColour(uint8_t id);
 uint8_t LayerIdOfCode(int64_t code);
 
 bool IsCopperLayer(uint8_t id);
+// The top side's copper, overlay, paste and solder mask.
+bool IsTopSideLayer(uint8_t id);
 // Layers seen through the board from the top: their texts read mirrored.
 bool IsBottomSideLayer(uint8_t id);
 

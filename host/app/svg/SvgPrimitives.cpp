@@ -143,13 +143,10 @@ void DrawFill(const TObject& fill, TCanvas& canvas) {
   canvas.Extend(cx, cy, std::hypot(w, h) / 2);
 }
 
-// A pad's copper: a through-hole pad (on MultiLayer) as its top shape, any
-// other pad as the shape of its own layer; then its hole.
+// A pad's copper (DrawnPadShape), then its hole.
 void DrawPad(const TObject& pad, TCanvas& canvas) {
   const uint8_t layer = LayerOf(pad);
-  TPadLayer shape = PadOnLayer(pad, layer == kMultiLayer ? kTopLayer : layer);
-  // A pad on a drawing layer keeps its sizes in the top values.
-  if (shape.XSize == 0 && shape.YSize == 0 && !IsCopperLayer(layer)) shape = PadOnLayer(pad, kTopLayer);
+  const TPadLayer shape = DrawnPadShape(pad);
   const double rotation = pad.Real("Rotation");
   AppendPadShape(canvas.On(layer), shape, X(pad), Y(pad), std::isfinite(rotation) ? rotation : 0);
   const double hole = static_cast<double>(pad.Int("HoleSize"));

@@ -108,28 +108,45 @@ TPadLayer PadOnLayer(const morvik::TObject& pad, uint8_t layerId) {
   return layer;
 }
 
-void AppendPadShape(std::string& out, const TPadLayer& pad, double x, double y, double rotation) {
+TPadLayer DrawnPadShape(const morvik::TObject& pad) {
+  const uint8_t layer = LayerIdOfCode(pad.Int("Layer"));
+  const TPadLayer shape = PadOnLayer(pad, layer == kMultiLayer ? kTopLayer : layer);
+  if (shape.XSize == 0 && shape.YSize == 0 && !IsCopperLayer(layer)) return PadOnLayer(pad, kTopLayer);
+  return shape;
+}
+
+TPadForm PadForm(const TPadLayer& pad) {
   const double w = static_cast<double>(pad.XSize), h = static_cast<double>(pad.YSize);
   const TShape shape = PadShapeOfCode(pad.Shape);
-  if (shape == TShape::None || w <= 0 || h <= 0) return;
+  if (shape == TShape::None || w <= 0 || h <= 0) return {};
   const double half = std::min(w, h) / 2;
   switch (shape) {
-    case TShape::Round:
-      if (w != h) return AppendRect(out, x, y, w, h, half, rotation);
+    case TShape::Round: return {w == h ? TPadForm::Circle : TPadForm::Rectangle, half};
+    case TShape::Octagon: return {TPadForm::Octagon, 0};
+    case TShape::RoundedRectangle: {
+      const double percent = static_cast<double>(std::clamp<int64_t>(pad.CornerPercent, 0, 100));
+      return {TPadForm::Rectangle, half * percent / 100.0};
+    }
+    default: return {TPadForm::Rectangle, 0};
+  }
+}
+
+void AppendPadShape(std::string& out, const TPadLayer& pad, double x, double y, double rotation) {
+  const double w = static_cast<double>(pad.XSize), h = static_cast<double>(pad.YSize);
+  const TPadForm form = PadForm(pad);
+  switch (form.Kind) {
+    case TPadForm::None: return;
+    case TPadForm::Circle:
       out += "<circle class=\"s\"";
       AppendLengthAttribute(out, "cx", x);
       out += " cy=\"";
       AppendY(out, y);
       out += '"';
-      AppendLengthAttribute(out, "r", half);
+      AppendLengthAttribute(out, "r", w / 2);
       out += "/>";
       return;
-    case TShape::Octagon: return AppendOctagon(out, x, y, w, h, rotation);
-    case TShape::RoundedRectangle: {
-      const double percent = static_cast<double>(std::clamp<int64_t>(pad.CornerPercent, 0, 100));
-      return AppendRect(out, x, y, w, h, half * percent / 100.0, rotation);
-    }
-    default: return AppendRect(out, x, y, w, h, 0, rotation);
+    case TPadForm::Octagon: return AppendOctagon(out, x, y, w, h, rotation);
+    case TPadForm::Rectangle: return AppendRect(out, x, y, w, h, form.Corner, rotation);
   }
 }
 

@@ -24,10 +24,25 @@ struct TPadLayer {
 // top, mid or bottom values and the others their own entries.
 TPadLayer PadOnLayer(const morvik::TObject& pad, uint8_t layerId);
 
+// The shape a pad shows on its own layer: a through-hole pad (on
+// MultiLayer) its top shape, a pad on a drawing layer that keeps no sizes
+// there its top values, any other pad the shape of its layer.
+TPadLayer DrawnPadShape(const morvik::TObject& pad);
+
 // A solid rectangle of w by h centred on (x, y), its corners rounded by
 // `corner`, turned by `rotation` degrees about its centre.
 void AppendRect(std::string& out, double x, double y, double w, double h, double corner,
                 double rotation);
+
+// The outline a pad's shape code and sizes make: nothing (shape code 0 or
+// a size of 0), a circle, an octagon, or a rectangle whose corners are
+// rounded by `Corner` (a round pad of unequal sides is a rectangle rounded
+// by half its shorter side).
+struct TPadForm {
+  enum TKind : uint8_t { None, Circle, Rectangle, Octagon } Kind = None;
+  double Corner = 0;
+};
+TPadForm PadForm(const TPadLayer& pad);
 
 // The element of a pad shape centred on (x, y), turned by `rotation`
 // degrees; nothing for shape code 0 or a size of 0.

@@ -12,6 +12,7 @@
 #include "Document.h"
 #include "Kinds.h"
 #include "SvgCanvas.h"
+#include "SvgBoard.h"
 #include "SvgLayers.h"
 #include "SvgPrimitives.h"
 
@@ -29,36 +30,6 @@ constexpr double kEmptyBoardSize = 1000 * kMil;
 constexpr std::string_view kBackground = "#000000", kBoardColour = "#102018",
                            kBoardEdge = "#607068", kLegendText = "#e0e0e0";
 
-// A shown object: not deleted, and on the board or on a component of the
-// board, or the shown designator or comment text of such a component.
-bool IsOnBoard(const TObject& object, morvik::TDocument& document) {
-  if (object.Deleted) return false;
-  const uint32_t board = document.BoardHandle();
-  if (object.Container == board) return true;
-  const bool looseText = object.Container == 0 && object.Kind == morvik::kKindText;
-  const auto handle = static_cast<uint32_t>(looseText ? object.Int("OwnerComponent") : object.Container);
-  const TObject* component = handle ? document.Find(handle) : nullptr;
-  if (!component || component->Kind != morvik::kKindComponent || component->Deleted ||
-      component->Container != board)
-    return false;
-  if (!looseText) return true;
-  return (component->Int("NameText") == object.Handle && component->Int("NameFlag") != 0) ||
-         (component->Int("CommentText") == object.Handle && component->Int("CommentFlag") != 0);
-}
-
-// The board's outline from its settings: origin (BoardInfo 4, 5) and size
-// (BoardInfo 6, 7); empty when the settings give no size.
-TExtent SettingsOutline(const TObject* board) {
-  TExtent outline;
-  if (!board) return outline;
-  const double x = static_cast<double>(board->Int("BoardInfo.4")), y = static_cast<double>(board->Int("BoardInfo.5"));
-  const double w = static_cast<double>(board->Int("BoardInfo.6")), h = static_cast<double>(board->Int("BoardInfo.7"));
-  if (w <= 0 || h <= 0) return outline;
-  outline.Add(x, y, 0);
-  outline.Add(x + w, y + h, 0);
-  return outline;
-}
-
 void AppendBox(std::string& out, const TExtent& box, std::string_view fill, std::string_view extra = {}) {
   out += "<rect";
   svg::AppendLengthAttribute(out, "x", box.Left);
@@ -74,42 +45,12 @@ void AppendBox(std::string& out, const TExtent& box, std::string_view fill, std:
   out += "/>\n";
 }
 
-// Which objects draw on each layer, in document order, and the extent of
-// everything drawn: a first walk over the document that keeps no elements,
-// so that the picture can then be written layer group by layer group.
-struct TLayerIndex {
-  std::array<std::vector<uint32_t>, svg::kLayerCount> Objects;  // handles
-  TExtent Drawn;
-};
-
-TLayerIndex IndexLayers(morvik::TDocument& document) {
-  TLayerIndex index;
-  TCanvas canvas;
-  for (const TObject& object : document.Objects()) {
-    const svg::TDrawObject draw = svg::DrawerOfKind(object.Kind);
-    if (!draw || !IsOnBoard(object, document)) continue;
-    draw(object, canvas);
-    for (uint8_t id : canvas.Touched())
-      if (!canvas.Elements(id).empty()) index.Objects[id].push_back(object.Handle);
-    canvas.Clear();
-  }
-  index.Drawn = canvas.Extent();
-  return index;
-}
-
-std::vector<uint8_t> UsedLayersTopFirst(const TLayerIndex& index) {
+std::vector<uint8_t> UsedLayersTopFirst(const svg::TLayerIndex& index) {
   std::vector<uint8_t> used;
   const auto& order = svg::LayerDrawingOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     if (!index.Objects[*it].empty()) used.push_back(*it);
   return used;
-}
-
-// Passes the text on to the stream once it has grown past `keep` bytes.
-void Spill(std::ostream& out, std::string& text, size_t keep = 64 * 1024) {
-  if (text.size() < keep) return;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  text.clear();
 }
 
 // The legend: a swatch and the name of each layer used, the top first, in
@@ -145,7 +86,7 @@ TExtent AppendLegend(std::string& out, const TExtent& view, const std::vector<ui
 
 // Each layer's group, its objects drawn again one at a time.
 void WriteLayerGroups(std::ostream& stream, std::string& out, morvik::TDocument& document,
-                      const TLayerIndex& index) {
+                      const svg::TLayerIndex& index) {
   TCanvas canvas;
   for (uint8_t id : svg::LayerDrawingOrder()) {
     const std::vector<uint32_t>& objects = index.Objects[id];
@@ -164,7 +105,7 @@ void WriteLayerGroups(std::ostream& stream, std::string& out, morvik::TDocument&
       svg::DrawerOfKind(object.Kind)(object, canvas);
       out += canvas.Elements(id);
       canvas.Clear();
-      Spill(stream, out);
+      svg::Spill(stream, out);
     }
     out += "\n</g>\n";
   }
@@ -206,9 +147,9 @@ void AppendHeader(std::string& out, const TExtent& all, const std::string& title
 
 void WriteBoardSvg(std::ostream& stream) {
   morvik::TDocument& document = morvik::TDocument::Instance();
-  const TLayerIndex index = IndexLayers(document);
+  const svg::TLayerIndex index = svg::IndexLayers(document, svg::DrawerOfKind);
   const TObject* board = document.Find(document.BoardHandle());
-  const TExtent outline = SettingsOutline(board);
+  const TExtent outline = svg::SettingsOutline(board);
   const TExtent view = ViewOf(outline, index.Drawn);
   std::string legend;
   TExtent all = view;
@@ -229,7 +170,7 @@ void WriteBoardSvg(std::ostream& stream) {
     AppendBox(out, outline, "none", edge);
   }
   out += "</svg>\n";
-  Spill(stream, out, 0);
+  svg::Spill(stream, out, 0);
 }
 
 std::string BoardSvg() {
