@@ -348,27 +348,42 @@
     return path;
   }
 
+  // Paths of at most kChunk items each: the browser's cost of adding to a
+  // path grows with the path, so one path of a whole layer would make a
+  // large board take quadratic time.
+  const kChunk = 512;
+  function chunks() {
+    return {paths: [new Path2D()], count: 0};
+  }
+  function nextPath(c) {
+    if (c.count++ === kChunk) {
+      c.paths.push(new Path2D());
+      c.count = 1;
+    }
+    return c.paths[c.paths.length - 1];
+  }
+
   // The paths of a set of items: filled shapes, strokes by width, areas,
   // texts. Made once for each layer, and for the highlighted items at each
   // change of the highlight.
   function makeShapes(items) {
-    const shapes = {fill: new Path2D(), strokes: new Map(), areas: [], texts: []};
+    const shapes = {fill: chunks(), strokes: new Map(), areas: [], texts: []};
     const stroke = (w) => {
-      if (!shapes.strokes.has(w)) shapes.strokes.set(w, new Path2D());
-      return shapes.strokes.get(w);
+      if (!shapes.strokes.has(w)) shapes.strokes.set(w, chunks());
+      return nextPath(shapes.strokes.get(w));
     };
     for (const it of items) {
       switch (it[0]) {
         case TRACK: { const p = stroke(it[5]); p.moveTo(it[1], it[2]); p.lineTo(it[3], it[4]); break; }
         case ARC: addArc(stroke(it[6]), it[1], it[2], it[3], it[4], it[5]); break;
-        case VIA: addCircle(shapes.fill, it[1], it[2], it[3]); break;
-        case FILL: addRect(shapes.fill, it[1], it[2], it[3], it[4], 0, it[5]); break;
+        case VIA: addCircle(nextPath(shapes.fill), it[1], it[2], it[3]); break;
+        case FILL: addRect(nextPath(shapes.fill), it[1], it[2], it[3], it[4], 0, it[5]); break;
         case PAD:
-          if (it[5] === CIRCLE) addCircle(shapes.fill, it[1], it[2], it[3]);
-          else if (it[5] === OCTAGON) addOctagon(shapes.fill, it[1], it[2], it[3], it[4], it[7]);
-          else addRect(shapes.fill, it[1], it[2], it[3], it[4], it[6], it[7]);
+          if (it[5] === CIRCLE) addCircle(nextPath(shapes.fill), it[1], it[2], it[3]);
+          else if (it[5] === OCTAGON) addOctagon(nextPath(shapes.fill), it[1], it[2], it[3], it[4], it[7]);
+          else addRect(nextPath(shapes.fill), it[1], it[2], it[3], it[4], it[6], it[7]);
           break;
-        case HOLE: addCircle(shapes.fill, it[1], it[2], it[3]); break;
+        case HOLE: addCircle(nextPath(shapes.fill), it[1], it[2], it[3]); break;
         case TEXT: shapes.texts.push(it); break;
         case AREA: shapes.areas.push(areaPath(it[2])); break;
         default: break;
@@ -462,10 +477,10 @@
   function drawShapes(ctx, shapes, colour, s) {
     ctx.fillStyle = colour;
     ctx.strokeStyle = colour;
-    ctx.fill(shapes.fill);
-    for (const [w, path] of shapes.strokes) {
+    for (const path of shapes.fill.paths) ctx.fill(path);
+    for (const [w, chunked] of shapes.strokes) {
       ctx.lineWidth = Math.max(w, 1 / s);
-      ctx.stroke(path);
+      for (const path of chunked.paths) ctx.stroke(path);
     }
     ctx.lineWidth = Math.max(5, 1 / s);
     for (const area of shapes.areas) {
