@@ -1,6 +1,7 @@
 #include "ImportCommand.h"
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -128,7 +129,7 @@ std::shared_ptr<const THostSession::TProtectedFiles> RunFiles(const std::vector<
   for (const TFilePlan& plan : plans) {
     files->push_back({hostsystem::FileKey(plan.File), "it is another board file of this run"});
     for (const std::string& output : plan.Outputs)
-      if (!output.empty())
+      if (!output.empty() && output != kStandardOutputName)
         files->push_back({hostsystem::FileKey(output), "it is an output file of this run"});
   }
   return files;
@@ -176,6 +177,16 @@ TFileRun ImportFile(const TPlugin& plugin, const TFilePlan& plan, const TImportO
 
 int ImportSingle(const TPlugin& plugin, const TImportOptions& o,
                  const std::vector<TFilePlan>& plans) {
+  // `--json -`: the dump alone on the standard output, the rest on standard error.
+  std::optional<TDumpToStandardOutput> toStandardOutput;
+  const auto& outputs = plans.front().Outputs;
+  if (std::find(outputs.begin(), outputs.end(), kStandardOutputName) != outputs.end()) {
+    toStandardOutput.emplace();
+    if (!toStandardOutput->Ready()) {
+      Complain("cannot set the standard output aside for the JSON");
+      return kExitError;
+    }
+  }
   const TFileRun run = ImportFile(plugin, plans.front(), o, RunFiles(plans));
   // A file that was not imported has said so in its one line: there is no
   // board of its own to sum up.
@@ -254,7 +265,7 @@ std::string PlanProblem(const std::vector<TFilePlan>& plans, bool batch) {
     if (auto id = FileIdentity(plan.File)) inputs.emplace(*id, plan.File);
   for (const TFilePlan& plan : plans) {
     for (size_t i = 0; i < plan.Outputs.size(); ++i) {
-      if (plan.Outputs[i].empty()) continue;
+      if (plan.Outputs[i].empty() || plan.Outputs[i] == kStandardOutputName) continue;
       const auto id = FileIdentity(plan.Outputs[i]);
       if (!id) continue;
       const std::string label = OutputLabel(plan, i, batch);
@@ -309,6 +320,8 @@ std::string OptionsProblem(const TImportOptions& o) {
              " for each: add --out-dir D";
     if (!o.Batch() && o.Outputs[i].Asked && o.Outputs[i].Path.empty())
       return option + " needs a file name (" + option + " OUT), or --out-dir D";
+    if (o.Outputs[i].Path == kStandardOutputName && w.Option != kJsonOption)
+      return option + " -: only --json writes to the standard output; give " + option + " a file name";
     if (o.NoJson && w.Option == kJsonOption && o.Outputs[i].Asked)
       return "--no-json and " + option + " ask for opposite things: give one of them";
   }

@@ -109,6 +109,7 @@ void AddImportOptions(CLI::App& import, TImportOptions& o, std::string& answer,
     const pcb9host::TOutputWriter& w = pcb9host::OutputWriters()[i];
     outputs.push_back(import.add_option(std::string(w.Option), o.Outputs[i].Path,
                                         "write the " + std::string(w.Name) + (w.WriteFolder ? " into DIR" : " to OUT") +
+                                            (w.Option == pcb9host::kJsonOption ? " (- for the standard output)" : "") +
                                             (w.InEveryBatch ? "" : " (in a batch: to D/NAME" +
                                                                        std::string(w.Extension) + ")"))
                           ->option_text(w.WriteFolder ? "DIR" : "OUT")

@@ -30,6 +30,24 @@ struct TOutputWriter {
 
 std::span<const TOutputWriter> OutputWriters();
 
+// The name that sends an output (the JSON only) to the standard output.
+constexpr std::string_view kStandardOutputName = "-";
+
+// While one lives, the output named "-" goes to the program's standard
+// output as it was, and everything else the program prints goes to its
+// standard error, so that the dump reaches a pipe whole.
+class TDumpToStandardOutput {
+ public:
+  TDumpToStandardOutput();
+  ~TDumpToStandardOutput();
+  TDumpToStandardOutput(const TDumpToStandardOutput&) = delete;
+  TDumpToStandardOutput& operator=(const TDumpToStandardOutput&) = delete;
+  bool Ready() const { return Fd_ >= 0; }
+
+ private:
+  int Fd_ = -1;
+};
+
 // Writes one output to `path`; says why on standard error and returns false
 // when it cannot, and then leaves nothing of it under that name.
 bool WriteOutput(const TOutputWriter& writer, const std::string& path, TImportOutcome& outcome);

@@ -133,6 +133,7 @@ std::string OutputText(const TFileRun& run, const std::vector<std::string>& path
   const TOutputWriter& w = OutputWriters()[i];
   if (paths[i].empty()) return "not written (use " + std::string(w.Option) + (w.WriteFolder ? " DIR)" : " OUT)");
   // A folder of files says what it holds.
+  if (run.Written[i] && paths[i] == kStandardOutputName) return "standard output";
   if (run.Written[i]) return UserTerminalText(paths[i]) + (w.WriteFolder ? " (" + run.Outcome.FabText + ")" : "");
   return "not written (" + UserTerminalText(run.WriteErrors[i]) + ")";
 }

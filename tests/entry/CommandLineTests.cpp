@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         // An output named by file is for a single import.
         TWrongCase{{"import", "a.PCB", "b.PCB", "--json", "out.json"}, "--json OUT", "import "},
         TWrongCase{{"import", "a.PCB", "--out-dir", "d", "--json", "x.json"}, "--json OUT", "import "},
-        TWrongCase{{"import", "a.PCB", "--json"}, "--json needs a file name", "import "}));
+        TWrongCase{{"import", "a.PCB", "--json"}, "--json needs a file name", "import "},
+        // Only the dump goes to the standard output.
+        TWrongCase{{"import", "a.PCB", "--svg", "-"}, "only --json writes to the standard output", "import "}));
 
 TEST(CommandHelp, EveryCommandSaysWhatItDoesWithAnExampleAndTheExitCodes) {
   const std::vector<std::vector<std::string>> commands = {
@@ -227,6 +229,18 @@ TEST_F(FirstLines, WhatTheCommandsLeaveAndSay) {
   const auto table = pcb9test::RunProgram({pcb9test::BinPath("pcb9-host"), "import", Dir_->File("v300.PCB"),
                                            Dir_->File("board.PCB")});
   EXPECT_NE(table.Out.find("  " + note + "  true  "), std::string::npos) << table.Out;
+  // --json - puts the dump alone on the standard output, for a pipe; the
+  // summary goes to standard error, and no file named "-" is made.
+  const auto piped = pcb9test::RunProgram({pcb9test::BinPath("pcb9-host"), "import", Dir_->File("board.PCB"),
+                                           "--json", "-"});
+  EXPECT_EQ(piped.ExitCode, 0) << piped.Err;
+  ASSERT_FALSE(piped.Out.empty()) << piped.Err;
+  EXPECT_EQ(piped.Out.front(), '{') << piped.Out.substr(0, 200);
+  EXPECT_EQ(piped.Out.substr(piped.Out.size() - 2), "}\n");
+  EXPECT_NE(piped.Out.find("\"format_level\""), std::string::npos);
+  EXPECT_EQ(piped.Out.find("Result:"), std::string::npos);
+  EXPECT_NE(piped.Err.find("\nJSON:       standard output\n"), std::string::npos) << piped.Err;
+  EXPECT_FALSE(std::filesystem::exists("-"));
   // The import's help says when the dialog shows and lists its boxes.
   const auto help = pcb9test::RunProgram({pcb9test::BinPath("pcb9-host"), "import", "--help"});
   EXPECT_NE(help.Out.find("would make more than 10 rules of its own"), std::string::npos) << help.Out;

@@ -81,5 +81,16 @@ int ReadKey();
 // written leaves nothing under its name and the program ends with 130.
 void CatchOutputInterrupt(bool on);
 
+// `--json -`: the dump goes to the program's standard output, and whatever
+// else the program prints goes to standard error instead, so the dump stays
+// whole for the program it is piped to. Returns the descriptor the dump is
+// written to (the standard output as it was), or -1 when it cannot be set up.
+int DivertStandardOutput();
+// Puts the standard output back as it was before DivertStandardOutput.
+void RestoreStandardOutput(int dump);
+// Writes all of `size` bytes to the descriptor; false with errno set when it
+// cannot.
+bool WriteAll(int fd, const char* data, size_t size);
+
 }  // namespace hostsystem
 }  // namespace pcb9host

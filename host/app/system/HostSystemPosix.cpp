@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -73,5 +74,33 @@ void BeginImportUi(THostSession&) {}
 void EndImportUi() {}
 
 void QueueKey(THostSession& session, const TQueuedMessage& message) { session.PostMessage(message); }
+
+int DivertStandardOutput() {
+  std::fflush(stdout);
+  const int dump = dup(STDOUT_FILENO);
+  if (dump < 0) return -1;
+  if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+    close(dump);
+    return -1;
+  }
+  return dump;
+}
+
+void RestoreStandardOutput(int dump) {
+  std::fflush(stdout);
+  dup2(dump, STDOUT_FILENO);
+  close(dump);
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
 
 }  // namespace pcb9host::hostsystem

@@ -4,6 +4,7 @@
 // answers it as the session scripts the user: the box's button, the dialog's
 // check boxes and OK.
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
 
 #include <algorithm>
@@ -422,6 +423,36 @@ void CatchOutputInterrupt(bool on) {
   if (on == caught) return;
   caught = on;
   SetConsoleCtrlHandler(&OnOutputInterrupt, on ? TRUE : FALSE);
+}
+
+int DivertStandardOutput() {
+  std::fflush(stdout);
+  const int dump = _dup(_fileno(stdout));
+  if (dump < 0) return -1;
+  if (_dup2(_fileno(stderr), _fileno(stdout)) < 0) {
+    _close(dump);
+    return -1;
+  }
+  // The dump's bytes as they are, never a CR before each LF.
+  _setmode(dump, _O_BINARY);
+  return dump;
+}
+
+void RestoreStandardOutput(int dump) {
+  std::fflush(stdout);
+  _dup2(dump, _fileno(stdout));
+  _close(dump);
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const unsigned piece = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+    const int n = _write(fd, data, piece);
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace pcb9host::hostsystem
