@@ -11,16 +11,11 @@ const os = require('node:os');
 const path = require('node:path');
 
 const [file, modulesDir, runs = '3'] = process.argv.slice(2);
-const {chromium} = require(path.resolve(modulesDir, 'playwright-core'));
+const {launchBrowser} = require('../tests/html/browser.js');
 
 async function once() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pcb9-bench-'));
-  const browser = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    viewport: {width: 1400, height: 800},
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchBrowser(modulesDir, profile);
   try {
     const p = await browser.newPage();
     await p.goto('file://' + path.resolve(file), {timeout: 600000});

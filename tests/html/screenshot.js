@@ -9,16 +9,11 @@ const fs = require('node:fs');
 const os = require('node:os');
 
 const [file, out, modulesDir, designator, padName] = process.argv.slice(2);
-const {chromium} = require(path.resolve(modulesDir, 'playwright-core'));
+const {launchBrowser} = require('./browser.js');
 
 (async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pcb9-viewer-'));
-  const browser = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    viewport: {width: 1400, height: 800},
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchBrowser(modulesDir, profile);
   try {
     const p = await browser.newPage();
     await p.goto('file://' + path.resolve(file));

@@ -12,7 +12,7 @@ const zlib = require('node:zlib');
 const {execFileSync} = require('node:child_process');
 
 const [binDir, sourceDir, workDir, modulesDir] = process.argv.slice(2);
-const {chromium} = require(path.resolve(modulesDir, 'playwright-core'));
+const {launchBrowser} = require('./browser.js');
 
 const HOSTILE_NET = '</script><script>alert(1)</script>';
 const QUOTED_COMMENT = 'Q"uo\'te\u0001\u0007<b>&amp;';
@@ -312,12 +312,7 @@ async function main() {
   const hostile = page(hostileBoard(), 'hostile');
   const profile = fs.mkdtempSync(path.join(workDir, 'profile-'));
   // The profile folder starts empty; the browser gets it as --user-data-dir.
-  const browser = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    viewport: {width: 1400, height: 800},
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchBrowser(modulesDir, profile);
   let failed = 0;
   try {
     const opened = await open(browser, rich);
